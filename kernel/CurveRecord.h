@@ -85,20 +85,97 @@ class CurveRecord {
     return P(0);
   }
 
+  // --- Geometry: the record as a curve B(t), t from 0 at P0 to 1 at the end
+  // point. Parameters are never clamped; values a little outside [0, 1]
+  // extrapolate. New points are rounded half away from zero unless an
+  // operation says otherwise. Only Rotate changes the record.
+
+  Point2d PointAt(double t) const;
+  // |B'(t)|; 0 for the line kinds and for kinds that are not evaluated.
+  double Speed(double t) const;
+  // a t^3 + b t^2 + c t + d on one coordinate (axis 1 = x, 0 = y), in the
+  // order CurveTool::SolveCubic reads; all four points, whatever the kind.
+  void CubicCoefficients(double out[4], int axis) const;
+  // a t^2 + b t + c on P0, P1, P2 (axis 1 = x, 0 = y).
+  void QuadraticCoefficients(double out[3], int axis) const;
+
+  // Both halves take this record's kind; unused points are (0, 0).
+  void SplitAt(double t, CurveRecord& first, CurveRecord& second) const;
+  void SplitCubic(double t, Point16 first[4], Point16 second[4]) const;
+  void SplitQuadratic(double t, Point16 first[4], Point16 second[4]) const;
+  void SplitLine(double t, Point16 first[4], Point16 second[4]) const;
+  // The part between t0 and t1 as a kind-2 record, points truncated toward
+  // zero; out is left alone when t0 < 0 or t1 > 1.
+  void SubCurve(double t0, double t1, CurveRecord& out) const;
+  // P0, P1, P2 read as a quadratic, raised to the equal cubic.
+  CurveRecord QuadraticToCubic() const;
+  // Exchanges target's points in the order that reverses this record's kind;
+  // target's kind is left alone.
+  void ReverseInto(CurveRecord& target) const;
+  // All four points about centre, by angle in radians (add-half rounding).
+  void Rotate(double angle, Point16 centre);
+
+  // Chord sum of 49 chords (t += 0.02 while t <= 1 stops at 0.98).
+  double PolylineLength() const;
+  // 24-point Gauss-Legendre quadrature of Speed; the chord for lines.
+  double ArcLength() const;
+  // Appends B(t) for t = 0, step, 2 step, ... while t < 1.0001.
+  void Sample(std::vector<Point2d>& out, double step) const;
+  // Appends points every step of length along a fine polyline (126 samples),
+  // then the last fine point. A step that is not positive appends only the
+  // first and the last fine point.
+  void ResampleByLength(std::vector<Point2d>& out, double step) const;
+  // The first t (moving by 0.01 from t0) whose point lies at least d from
+  // B(t0); past the end when never reached.
+  double ParamAtChordDistance(double t0, double d, bool backward) const;
+  // Degrees in [0, 180): the chord of length 15 that leaves t.
+  double DirectionAt(double t, bool backward) const;
+  double ChordAngle() const;
+  // Where the control legs P0P1 and P2P3 meet.
+  Point2d ControlApex() const;
+
+  // --- Searches. A parameter of -1 means none.
+
+  void QuadraticExtremaT(double& tx, double& ty) const;
+  // 1 when any of the four parameters is found, else 0.
+  int CubicExtremaT(double& x1, double& x2, double& y1, double& y2) const;
+  void QuadraticExtremaPoints(std::vector<Point2d>& points, std::vector<double>& ts) const;
+  void CubicExtremaPoints(std::vector<Point2d>& points, std::vector<double>& ts) const;
+  // Empties points (ts is appended to), then dispatches on kind.
+  void ExtremaPoints(uint8_t kind, std::vector<Point2d>& points, std::vector<double>& ts) const;
+  // Largest distance from the chord over its length; tOut gets its t.
+  double MaxBulge(double& tOut) const;
+  bool IsBulgy() const;
+  // A kind-1 line from B(t), of the given length, on the clockwise normal.
+  void NormalLineAt(double t, double length, CurveRecord& out) const;
+  Point2d TangentFoot(bool atStart, Point16 through) const;
+  // 1 with t and the point where the record reaches y, else 0.
+  int PointAtY(int y, double& t, Point2d& point) const;
+  double ParamOfPoint(Point16 p) const;
+  // The distance from p; nearest and t get the place it is reached.
+  double NearestPoint(Point16 p, Point16& nearest, double& t) const;
+  double DistanceToPoint(Point16 p, Point16& foot, double& t) const;
+  // Where the record is d away from p, for a p at or near the start.
+  void ParamAtDistance(Point16 p, double d, double& t) const;
+  // The distance across two facing records; 1000 when b does not face a.
+  static double PairDistance(CurveRecord a, CurveRecord b);
+
  private:
   uint8_t kind_;
   uint32_t pts_[4];
 };
 
+#pragma pack(pop)
+
 // The double-precision record: kind 2 is a cubic, anything else a line P0-P1.
+// Never stored or shared, so it keeps natural alignment: packed, its points
+// would sit on odd addresses and every use of them would be misaligned.
 struct CurveRecordD {
   uint8_t kind = 0;
   Point2d p[4];
 };
-#pragma pack(pop)
 
 static_assert(sizeof(CurveRecord) == 17, "CurveRecord is the 17-byte file record");
-static_assert(sizeof(CurveRecordD) == 65, "CurveRecordD is 65 bytes packed");
 
 using RecordContour = std::vector<CurveRecord>;
 // Owns its contours: whoever fills it allocates each with new; its owner
