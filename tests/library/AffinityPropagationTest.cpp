@@ -1,0 +1,220 @@
+#include "library/AffinityPropagation.h"
+
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <random>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The N(N-1) triples of a similarity function over n items, i outer, both
+// ascending, as the cluster builder passes them.
+class Similarities {
+ public:
+  Similarities(int n, const std::function<double(int, int)>& s) : n_(n) {
+    triples_.reserve(static_cast<std::size_t>(n) * (n > 0 ? n - 1 : 0));
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j)
+        if (i != j) triples_.push_back({double(i), double(j), s(i, j)});
+    for (SimilarityTriple& t : triples_) pointers_.push_back(&t);
+  }
+  static Similarities OnALine(const std::vector<double>& x) {
+    return Similarities(static_cast<int>(x.size()), [x](int i, int j) { return -std::fabs(x[i] - x[j]); });
+  }
+  SimilarityTriple** Triples() { return pointers_.empty() ? nullptr : pointers_.data(); }
+  int N() const { return n_; }
+
+ private:
+  int n_;
+  std::vector<SimilarityTriple> triples_;
+  std::vector<SimilarityTriple*> pointers_;
+};
+
+struct Result {
+  std::vector<int> labels, exemplars;
+  int iterations = 0;
+};
+
+Result RunWithSeed(Similarities& sim, uint32_t seed) {
+  AffinityPropagation ap;
+  ap.SetSimilarities(sim.Triples(), sim.N());
+  ap.SetSeed(seed);
+  Result r;
+  ap.Run(r.labels, r.exemplars, &r.iterations);
+  return r;
+}
+
+const uint32_t kSeeds[] = {0u, 1u, 2u, 7u, 99u, 12345u, 0xFFFFFFFFu};
+
+}  // namespace
+
+TEST(AffinityPropagation, SeparatedGroupsGetTheirMiddleItemsForEverySeed) {
+  struct Case {
+    const char* name;
+    std::vector<double> x;
+    std::vector<int> labels;
+  } cases[] = {
+      {"two triples", {0, 1, 2, 100, 101, 102}, {1, 1, 1, 4, 4, 4}},
+      {"three triples", {0, 1, 2, 100, 101, 102, 200, 201, 202}, {1, 1, 1, 4, 4, 4, 7, 7, 7}},
+      {"three triples shuffled", {201, 0, 102, 1, 200, 100, 2, 202, 101}, {0, 3, 8, 3, 0, 8, 3, 0, 8}},
+  };
+  for (Case& c : cases) {
+    Similarities sim = Similarities::OnALine(c.x);
+    for (uint32_t seed : kSeeds) {
+      const Result r = RunWithSeed(sim, seed);
+      EXPECT_EQ(r.labels, c.labels) << c.name << " seed " << seed;
+      std::set<int> distinct(c.labels.begin(), c.labels.end());
+      EXPECT_EQ(r.exemplars, std::vector<int>(distinct.begin(), distinct.end())) << c.name << " seed " << seed;
+    }
+  }
+}
+
+// Positions 0, 1, 3, 20 and 21: the preference is -17.5 (between -18 and
+// -17 of the 20 sorted similarities), and 20 and 21 are an exact tie that
+// only the noise breaks, so which of them wins depends on the seed alone.
+TEST(AffinityPropagation, NoiseSeedBreaksAnExactTie) {
+  Similarities sim = Similarities::OnALine({0, 1, 3, 20, 21});
+  EXPECT_DOUBLE_EQ(AffinityPropagation::MedianSimilarity(sim.Triples(), 20), -17.5);
+  std::set<int> winners;
+  for (uint32_t seed = 0; seed < 32; ++seed) {
+    const Result r = RunWithSeed(sim, seed);
+    ASSERT_EQ(r.exemplars.size(), 2u) << seed;
+    const int e = r.exemplars[1];
+    ASSERT_TRUE(e == 3 || e == 4) << seed;
+    EXPECT_EQ(r.labels, (std::vector<int>{1, 1, 1, e, e})) << seed;
+    winners.insert(e);
+    const Result again = RunWithSeed(sim, seed);
+    EXPECT_EQ(again.labels, r.labels) << "seed " << seed << " must repeat";
+  }
+  EXPECT_EQ(winners, (std::set<int>{3, 4})) << "the seed must reach the noise";
+}
+
+TEST(AffinityPropagation, NoExemplarFallsBackToTheLastItem) {
+  // Similarities so low that the clamp at -1.7977e38 flattens them and their
+  // noise into one value: nothing passes the -1e10 search floor, no item
+  // ever becomes an exemplar, whatever the seed.
+  Similarities flattened(6, [](int, int) { return -1e300; });
+  for (uint32_t seed : kSeeds) {
+    const Result r = RunWithSeed(flattened, seed);
+    EXPECT_EQ(r.labels, std::vector<int>(6, 5)) << seed;
+    EXPECT_EQ(r.exemplars, std::vector<int>{5}) << seed;
+    EXPECT_EQ(r.iterations, 500) << "without exemplars the run never converges";
+  }
+  // Five equal similarities: only the noise separates the items, and with
+  // seeds 4 and 6 it leaves none of them an exemplar.
+  Similarities equal(5, [](int, int) { return -1.0; });
+  for (uint32_t seed : {4u, 6u}) {
+    const Result r = RunWithSeed(equal, seed);
+    EXPECT_EQ(r.labels, std::vector<int>(5, 4)) << seed;
+    EXPECT_EQ(r.exemplars, std::vector<int>{4}) << seed;
+    EXPECT_EQ(r.iterations, 500) << seed;
+  }
+}
+
+TEST(AffinityPropagation, TooFewItemsOrNoTriplesLeaveBothEmpty) {
+  for (int n : {0, 1, 2}) {
+    Similarities sim(n, [](int i, int j) { return -std::abs(i - j) * 1.0; });
+    AffinityPropagation ap;
+    ap.SetSimilarities(sim.Triples(), n);
+    std::vector<int> labels{9}, exemplars{9};
+    ap.Run(labels, exemplars);
+    EXPECT_TRUE(labels.empty()) << n;
+    EXPECT_TRUE(exemplars.empty()) << n;
+  }
+  AffinityPropagation unset;
+  std::vector<int> labels{9}, exemplars{9};
+  unset.Run(labels, exemplars);
+  EXPECT_TRUE(labels.empty());
+  EXPECT_TRUE(exemplars.empty());
+}
+
+// Random point sets of various sizes: the outputs always agree with each
+// other, and the convergence window bounds the iterations from below.
+TEST(AffinityPropagation, OutputsAreConsistentOnRandomInput) {
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> coord(0.0, 1000.0);
+  for (int trial = 0; trial < 40; ++trial) {
+    const int n = 3 + trial;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+      x[i] = coord(gen);
+      y[i] = coord(gen);
+    }
+    Similarities sim(n, [&](int i, int j) { return -std::hypot(x[i] - x[j], y[i] - y[j]); });
+    const Result r = RunWithSeed(sim, static_cast<uint32_t>(trial));
+    ASSERT_EQ(r.labels.size(), static_cast<std::size_t>(n));
+    ASSERT_FALSE(r.exemplars.empty());
+    EXPECT_GE(r.iterations, 50) << n;
+    EXPECT_LE(r.iterations, 500) << n;
+    for (std::size_t k = 1; k < r.exemplars.size(); ++k) EXPECT_LT(r.exemplars[k - 1], r.exemplars[k]) << n;
+    const std::set<int> exemplars(r.exemplars.begin(), r.exemplars.end());
+    for (int label : r.labels) EXPECT_TRUE(exemplars.count(label)) << n;
+    for (int e : r.exemplars) EXPECT_EQ(r.labels[e], e) << n;
+  }
+}
+
+TEST(AffinityPropagation, ClockSeededRunsWithinOneSecondAgree) {
+  Similarities sim = Similarities::OnALine({0, 1, 3, 20, 21});
+  AffinityPropagation ap;
+  ap.SetSimilarities(sim.Triples(), sim.N());
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    std::vector<int> l1, e1, l2, e2;
+    ap.Run(l1, e1);
+    ap.Run(l2, e2);
+    if (std::time(nullptr) != before) continue;  // the clock ticked between them
+    EXPECT_EQ(l1, l2);
+    EXPECT_EQ(e1, e2);
+    return;
+  }
+}
+
+TEST(AffinityPropagationSteps, SimilarityMatrixIgnoresTriplesOutsideTheItems) {
+  SimilarityTriple good{0, 1, -3.0}, negative{-1, 1, -4.0}, tooLarge{1, 3, -5.0}, notANumber{NAN, 0, -6.0},
+      huge{1e300, 0, -7.0}, fraction{2.9, 0.5, -8.0};
+  SimilarityTriple* triples[6] = {&good, &negative, &tooLarge, &notANumber, &huge, &fraction};
+  double** s = AffinityPropagation::AllocMatrix(3, 3);
+  AffinityPropagation::BuildSimilarityMatrix(triples, 3, -2.0, s);
+  const double m = -100000.0;
+  const double expected[3][3] = {{-2.0, -3.0, m}, {m, m, m}, {-8.0, m, -2.0}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(s[i][j], expected[i][j]) << i << "," << j;
+  AffinityPropagation::FreeMatrix(s, 3);
+}
+
+TEST(AffinityPropagationSteps, SearchesKeepTheFirstMaximumAboveTheFloor) {
+  const double v[] = {-3.0, 5.0, 5.0, -1e11};
+  double max = 0;
+  int index = -7;
+  AffinityPropagation::MaxWithIndex(v, 4, &max, &index);
+  EXPECT_EQ(max, 5.0);
+  EXPECT_EQ(index, 1);
+  const double low[] = {-1e10, -1e12};
+  index = -7;
+  AffinityPropagation::MaxWithIndex(low, 2, &max, &index);
+  EXPECT_EQ(max, -1e10);
+  EXPECT_EQ(index, -7) << "nothing passes the floor: index untouched";
+
+  SimilarityTriple a{0, 1, -4}, b{1, 0, -1}, c{0, 2, -9};
+  SimilarityTriple* odd[3] = {&a, &b, &c};
+  EXPECT_EQ(AffinityPropagation::MedianSimilarity(odd, 3), -4.0);
+  EXPECT_EQ(AffinityPropagation::MedianSimilarity(odd, 2), -2.5);
+}
+
+TEST(AffinityPropagationSteps, CopyMatrixTransposesInPlace) {
+  double** m = AffinityPropagation::AllocMatrix(3, 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m[i][j] = 10 * i + j;
+  AffinityPropagation::CopyMatrix(m, 3, 3, m, 1);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(m[i][j], 10 * j + i);
+  EXPECT_EQ(AffinityPropagation::IsSymmetric(m, 3, 3), 0);
+  double sums[3];
+  AffinityPropagation::RowSums(m, 3, 3, sums, 1);
+  EXPECT_EQ(sums[2], 20 + 21 + 22);
+  AffinityPropagation::FreeMatrix(m, 3);
+}
