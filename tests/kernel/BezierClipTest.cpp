@@ -1,0 +1,257 @@
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/BezierClip.h"
+#include "kernel/SegmentTestShapes.h"
+
+namespace {
+
+struct Crossings {
+  unsigned count = 0;
+  double tA[9] = {}, tB[9] = {};
+  Point2d pts[9];
+};
+
+Crossings CubicCubic(const CurveSegment& a, const CurveSegment& b) {
+  Crossings c;
+  EXPECT_EQ(CurveSegment::IntersectCubicCubic(a, b, c.tA, c.tB, c.pts, c.count), 1);
+  return c;
+}
+
+double DistanceOnCurve(const CurveSegment& c, double t, const Point2d& p) {
+  return std::hypot(CubicX(c, t) - p.x, CubicY(c, t) - p.y);
+}
+
+// Every reported point is whole, reported once, and both of its parameters
+// put their curve within truncation reach of it.
+void ExpectConsistent(const CurveSegment& a, const CurveSegment& b, const Crossings& c) {
+  ASSERT_LE(c.count, 9u);
+  for (unsigned i = 0; i < c.count; ++i) {
+    EXPECT_EQ(c.pts[i].x, std::trunc(c.pts[i].x));
+    EXPECT_EQ(c.pts[i].y, std::trunc(c.pts[i].y));
+    EXPECT_LT(DistanceOnCurve(a, c.tA[i], c.pts[i]), 1.5) << "point " << i << " on A";
+    EXPECT_LT(DistanceOnCurve(b, c.tB[i], c.pts[i]), 1.5) << "point " << i << " on B";
+    for (unsigned j = 0; j < i; ++j)
+      EXPECT_FALSE(c.pts[i].x == c.pts[j].x && c.pts[i].y == c.pts[j].y) << "point " << i << " twice";
+  }
+}
+
+}  // namespace
+
+TEST(IntersectCubicCubic, CrossingsOfHandWorkedPairs) {
+  const double r = (1 - std::sqrt(1.0 / 3.0)) / 2;  // 300 t (1 - t) = 50 on the arch
+  struct Hit {
+    double x, y, tA, tB;
+  };
+  struct Case {
+    const char* name;
+    CurveSegment a, b;
+    std::vector<Hit> hits;
+  } cases[] = {
+      {"arch against the flipped arch",
+       Arch(),
+       Cubic(0, 100, 0, 0, 100, 0, 100, 100),
+       {{100 * r * r * (3 - 2 * r), 50, r, r}, {100 - 100 * r * r * (3 - 2 * r), 50, 1 - r, 1 - r}}},
+      {"arch against a straight cubic",
+       Arch(),
+       EvenX(50, 50, 50, 50),
+       {{100 * r * r * (3 - 2 * r), 50, r, 0.01 * 100 * r * r * (3 - 2 * r)},
+        {100 - 100 * r * r * (3 - 2 * r), 50, 1 - r, 1 - 0.01 * 100 * r * r * (3 - 2 * r)}}},
+      {"two straight cubics", Cubic(0, 0, 10, 10, 20, 20, 30, 30), Cubic(0, 30, 10, 20, 20, 10, 30, 0),
+       {{15, 15, 0.5, 0.5}}},
+      {"arch far from a cubic", Arch(), Cubic(0, 200, 30, 300, 60, 300, 100, 200), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Crossings got = CubicCubic(c.a, c.b);
+    ExpectConsistent(c.a, c.b, got);
+    ASSERT_EQ(got.count, c.hits.size());
+    for (unsigned i = 0; i < got.count; ++i) {
+      // Truncation moves a point down to the unit below.
+      EXPECT_NEAR(got.pts[i].x, c.hits[i].x, 1.0);
+      EXPECT_NEAR(got.pts[i].y, c.hits[i].y, 1.0);
+      EXPECT_NEAR(got.tA[i], c.hits[i].tA, 5e-3);
+      EXPECT_NEAR(got.tB[i], c.hits[i].tB, 5e-3);
+    }
+  }
+}
+
+TEST(IntersectCubicCubic, CurveAlongTheProbeDiagonalGetsItsTrueParameter) {
+  // The first cubic runs along (1, 1), the direction of the diagonal probe
+  // through a reported point: its parameter comes from the clipping.
+  const CurveSegment diagonal = Cubic(0, 0, 30, 30, 60, 60, 90, 90);
+  const CurveSegment anti = Cubic(0, 90, 30, 60, 60, 30, 90, 0);
+  Crossings got = CubicCubic(diagonal, anti);
+  ASSERT_EQ(got.count, 1u);
+  EXPECT_NEAR(got.pts[0].x, 45, 1.0);
+  EXPECT_NEAR(got.tA[0], 0.5, 1e-3);
+  EXPECT_NEAR(got.tB[0], 0.5, 1e-3);
+}
+
+TEST(IntersectCubicCubic, IdenticalCubicsStayInNineSlotsAndReportEachPointOnce) {
+  const CurveSegment shapes[] = {Arch(), Cubic(0, 0, 150, 0, -50, 100, 100, 100),
+                                 Cubic(0, 0, 100, 100, 0, 100, 100, 0)};
+  for (const CurveSegment& s : shapes) {
+    Crossings got = CubicCubic(s, s);
+    ExpectConsistent(s, s, got);
+    ASSERT_GE(got.count, 2u);
+    for (unsigned i = 0; i < got.count; ++i) EXPECT_NEAR(got.tA[i], got.tB[i], 1e-6);
+  }
+  // The arch: its two pieces overlap themselves; their ends are the points.
+  Crossings arch = CubicCubic(Arch(), Arch());
+  ASSERT_EQ(arch.count, 3u);
+  const double ends[3][3] = {{0, 0, 0}, {50, 75, 0.5}, {100, 0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(arch.pts[i].x, ends[i][0]);
+    EXPECT_EQ(arch.pts[i].y, ends[i][1]);
+    EXPECT_NEAR(arch.tA[i], ends[i][2], 1e-9);
+  }
+}
+
+TEST(IntersectCubicCubic, OverlapReportsTheEndsOfTheCommonStretch) {
+  CurveSegment middle;
+  Arch().SubSegment(0.25, 0.75, middle);
+  Crossings got = CubicCubic(Arch(), middle);
+  ExpectConsistent(Arch(), middle, got);
+  ASSERT_EQ(got.count, 3u);
+  EXPECT_NEAR(got.tA[0], 0.25, 1e-6);
+  EXPECT_NEAR(got.tB[0], 0.0, 1e-6);
+  EXPECT_NEAR(got.tA[2], 0.75, 1e-6);
+  EXPECT_NEAR(got.tB[2], 1.0, 1e-6);
+}
+
+TEST(SplitAtExtremaAndInflections, PieceBoundaries) {
+  CurveSegment pieces[14];
+  double range[28];
+  unsigned n = 99;
+  // Monotone and without inflection: no cut.
+  EvenX(0, 0, 0, 100).SplitAtExtremaAndInflections(pieces, n, range);
+  EXPECT_EQ(n, 0u);
+  // The arch turns at its top, t = 0.5, and has no inflection.
+  Arch().SplitAtExtremaAndInflections(pieces, n, range);
+  ASSERT_EQ(n, 2u);
+  EXPECT_EQ(range[1], 0.5);
+  EXPECT_EQ(pieces[0].x3, 50);
+  EXPECT_EQ(pieces[0].y3, 75);
+  // An exact cusp: x and y extrema and the inflection all at 0.5; the empty
+  // pieces between them go without a bridge.
+  Cubic(0, 0, 100, 100, 0, 100, 100, 0).SplitAtExtremaAndInflections(pieces, n, range);
+  ASSERT_EQ(n, 2u);
+  EXPECT_EQ(range[1], 0.5);
+  EXPECT_EQ(range[2], 0.5);
+}
+
+TEST(SplitAtExtremaAndInflections, PiecesAreMonotoneAndChainFromStartToEnd) {
+  const CurveSegment shapes[] = {Cubic(0, 0, 150, 0, -50, 100, 100, 100),  // S with both x extrema
+                                 Cubic(0, 0, 100, 100, 0.01, 100, 100, 0),  // near cusp
+                                 Cubic(0, 0, 100, 100, 0.0001, 100, 100, 0), Arch()};
+  for (const CurveSegment& s : shapes) {
+    CurveSegment pieces[14];
+    double range[28];
+    unsigned n = 0;
+    s.SplitAtExtremaAndInflections(pieces, n, range);
+    ASSERT_GE(n, 1u);
+    double runX = s.x0, runY = s.y0;
+    for (unsigned i = 0; i < n; ++i) {
+      const CurveSegment& p = pieces[i];
+      const double ex = p.isCubic ? p.x3 : p.x1, ey = p.isCubic ? p.y3 : p.y1;
+      EXPECT_NEAR(p.x0, runX, 1e-5) << "piece " << i;
+      EXPECT_NEAR(p.y0, runY, 1e-5) << "piece " << i;
+      EXPECT_FALSE(std::fabs(ex - p.x0) <= 0.0005 && std::fabs(ey - p.y0) <= 0.0005) << "tiny piece " << i;
+      runX = ex;
+      runY = ey;
+      if (!p.isCubic) continue;
+      EXPECT_NEAR(p.x0, CubicX(s, range[2 * i]), 1e-9);
+      EXPECT_NEAR(p.x3, CubicX(s, range[2 * i + 1]), 1e-9);
+      // Sampled, a piece never turns back in x or in y.
+      double px = p.x0, py = p.y0, sx = 0, sy = 0;
+      for (int k = 1; k <= 20; ++k) {
+        const double qx = CubicX(p, k / 20.0), qy = CubicY(p, k / 20.0);
+        const double dx = qx - px, dy = qy - py;
+        if (std::fabs(dx) > 1e-9) {
+          EXPECT_TRUE(sx == 0 || (dx > 0) == (sx > 0)) << "x turns in piece " << i;
+          sx = dx;
+        }
+        if (std::fabs(dy) > 1e-9) {
+          EXPECT_TRUE(sy == 0 || (dy > 0) == (sy > 0)) << "y turns in piece " << i;
+          sy = dy;
+        }
+        px = qx;
+        py = qy;
+      }
+    }
+    EXPECT_NEAR(runX, s.x3, 1e-5);
+    EXPECT_NEAR(runY, s.y3, 1e-5);
+  }
+}
+
+TEST(SplitAtExtremaAndInflections, TinyPiecesGiveWayToABridgingLine) {
+  // y = 100 t and an x that turns at t = 0.5 and again at 0.5 + 2d with its
+  // inflection between: two pieces 0.0002 long are dropped, and the 0.0004
+  // gap they leave is bridged by a line.
+  const double d = 2e-6, ti = 0.5 + d;
+  const double a = 100, b = -300 * ti, c = 300 * ti * ti - 300 * d * d, e = -100 * ti * ti * ti + 300 * d * d * ti + 50;
+  const double p1 = e + c / 3, p2 = b / 3 + 2 * p1 - e;
+  const CurveSegment s = Cubic(e, 0, p1, 100.0 / 3, p2, 200.0 / 3, a + b + c + e, 100);
+  CurveSegment pieces[14];
+  double range[28];
+  unsigned n = 0;
+  s.SplitAtExtremaAndInflections(pieces, n, range);
+  ASSERT_EQ(n, 3u);
+  EXPECT_EQ(pieces[0].isCubic, 1);
+  EXPECT_EQ(pieces[1].isCubic, 0);
+  EXPECT_EQ(pieces[2].isCubic, 1);
+  EXPECT_EQ(pieces[1].x0, pieces[0].x3);
+  EXPECT_EQ(pieces[1].y0, pieces[0].y3);
+  EXPECT_EQ(pieces[1].x1, pieces[2].x0);
+  EXPECT_EQ(pieces[1].y1, pieces[2].y0);
+  EXPECT_NEAR(pieces[1].y1 - pieces[1].y0, 0.0004, 1e-9);
+  // The bridge covers the parameters of the dropped pieces.
+  EXPECT_EQ(range[2], range[1]);
+  EXPECT_EQ(range[3], range[4]);
+}
+
+TEST(FatLineClip, KeepsThePartOfACurveInsideTheBand) {
+  // Band of the bulge above y = 0: [0, 3/4 of 10].
+  const CurveSegment p = Cubic(0, 0, 33, 10, 67, 10, 100, 0);
+  double iv[2];
+  ASSERT_EQ(CurveSegment::FatLineClip(p, Cubic(50, -30, 50, 0, 50, 30, 50, 60), iv), 1);
+  EXPECT_NEAR(iv[0], 1.0 / 3.0, 1e-12);
+  EXPECT_NEAR(iv[1], 1.0 / 3.0 + 7.5 / 90.0, 1e-12);
+  EXPECT_EQ(CurveSegment::FatLineClip(p, Cubic(0, 20, 30, 20, 60, 21, 100, 22), iv), 0);
+  ASSERT_EQ(CurveSegment::FatLineClip(p, Cubic(10, 1, 30, 2, 60, 3, 90, 4), iv), 1);
+  EXPECT_EQ(iv[0], 0.0);
+  EXPECT_EQ(iv[1], 1.0);
+}
+
+TEST(CurveSegment, SubCurvesAndHalvesFollowTheCurve) {
+  const CurveSegment s = Cubic(0, 0, 150, 0, -50, 100, 100, 100);
+  CurveSegment sub;
+  s.SubSegment(0.2, 0.6, sub);
+  EXPECT_EQ(sub.isCubic, 1);
+  for (double u : {0.0, 0.25, 0.5, 1.0}) {
+    EXPECT_NEAR(CubicX(sub, u), CubicX(s, 0.2 + 0.4 * u), 1e-9);
+    EXPECT_NEAR(CubicY(sub, u), CubicY(s, 0.2 + 0.4 * u), 1e-9);
+  }
+  CurveSegment left, right;
+  CurveSegment::SplitHalf(s, left, right);
+  EXPECT_NEAR(CubicX(left, 0.5), CubicX(s, 0.25), 1e-9);
+  EXPECT_NEAR(CubicY(right, 0.5), CubicY(s, 0.75), 1e-9);
+  EXPECT_EQ(left.x3, right.x0);
+}
+
+TEST(OverlapTest, AxisParallelPiecesReportTheirCommonEnds) {
+  const CurveSegment up = Cubic(10, 0, 10, 10, 10, 20, 10, 30);
+  const CurveSegment down = Cubic(10, 30, 10, 20, 10, 10, 10, 0);
+  double tA[2], tB[2];
+  Point2d pts[2];
+  ASSERT_EQ(CurveSegment::OverlapTest(up, down, tA, tB, pts, 0.0005), 1);
+  EXPECT_EQ(pts[0].y, 0);
+  EXPECT_EQ(tA[0], 0);
+  EXPECT_EQ(tB[0], 1);
+  EXPECT_EQ(pts[1].y, 30);
+  EXPECT_EQ(tB[1], 0);
+  EXPECT_EQ(CurveSegment::OverlapTest(up, Cubic(11, 0, 11, 10, 11, 20, 11, 30), tA, tB, pts, 0.0005), 0);
+}
