@@ -30,14 +30,14 @@ int64_t CrossingCeil(const Edge& e, int64_t y) {
   return CeilDiv(e.xTop * dy + (y - e.yTop) * e.dx, dy);
 }
 
-bool InsideLimit(const RegionPoint& p) {
+bool InsideLimit(const IntPoint& p) {
   return std::abs(static_cast<int64_t>(p.x)) <= Region::kCoordinateLimit &&
          std::abs(static_cast<int64_t>(p.y)) <= Region::kCoordinateLimit;
 }
 
 }  // namespace
 
-Region Region::FromPolygon(const std::vector<RegionPoint>& points) {
+Region Region::FromPolygon(const std::vector<IntPoint>& points) {
   Region region;
   const size_t n = points.size();
   if (n < 3) return region;
@@ -46,11 +46,11 @@ Region Region::FromPolygon(const std::vector<RegionPoint>& points) {
   std::vector<Edge> edges;
   edges.reserve(n);
   for (size_t i = 0; i < n; ++i) {
-    const RegionPoint& a = points[i];
-    const RegionPoint& b = points[(i + 1) % n];
+    const IntPoint& a = points[i];
+    const IntPoint& b = points[(i + 1) % n];
     if (a.y == b.y) continue;  // horizontal or repeated point: no row crossing
-    const RegionPoint& top = a.y < b.y ? a : b;
-    const RegionPoint& bottom = a.y < b.y ? b : a;
+    const IntPoint& top = a.y < b.y ? a : b;
+    const IntPoint& bottom = a.y < b.y ? b : a;
     edges.push_back({top.y, bottom.y, top.x, static_cast<int64_t>(bottom.x) - top.x});
   }
   if (edges.empty()) return region;

@@ -29,7 +29,9 @@ struct Rect {
   int32_t bottom = 0;
 };
 
-struct RegionPoint {
+// A point of two int32: polygon vertices, and the integer centre that
+// whole-contour rotation takes.
+struct IntPoint {
   int32_t x = 0;
   int32_t y = 0;
 };
@@ -46,7 +48,7 @@ class Region {
   // The even-odd fill of the closed polygon through the points (the last
   // point joins the first; repeated points are harmless). Fewer than three
   // points, or any coordinate beyond the limit, give the empty region.
-  static Region FromPolygon(const std::vector<RegionPoint>& points);
+  static Region FromPolygon(const std::vector<IntPoint>& points);
 
   // The cells in both regions.
   static Region Intersect(const Region& a, const Region& b);

@@ -6,16 +6,16 @@
 #include "platform/Region.h"
 
 using platform::Region;
-using platform::RegionPoint;
+using platform::IntPoint;
 
 namespace {
 
-std::vector<RegionPoint> Poly(std::initializer_list<RegionPoint> pts) { return std::vector<RegionPoint>(pts); }
+std::vector<IntPoint> Poly(std::initializer_list<IntPoint> pts) { return std::vector<IntPoint>(pts); }
 
 // The even-odd crossing test at a point, written out independently of the
 // scanline: an edge counts when the point's row is in its half-open y range
 // and the point lies strictly left of the crossing.
-bool EvenOddInside(const std::vector<RegionPoint>& poly, double px, double py) {
+bool EvenOddInside(const std::vector<IntPoint>& poly, double px, double py) {
   bool inside = false;
   const size_t n = poly.size();
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -30,7 +30,7 @@ bool EvenOddInside(const std::vector<RegionPoint>& poly, double px, double py) {
 TEST(Region, AreaCountsUnitCells) {
   struct Case {
     const char* name;
-    std::vector<RegionPoint> poly;
+    std::vector<IntPoint> poly;
     double area;
   } cases[] = {
       {"rectangle", Poly({{0, 0}, {10, 0}, {10, 5}, {0, 5}}), 50},
@@ -86,8 +86,8 @@ TEST(Region, CellsAgreeWithEvenOddPointTest) {
   std::uniform_int_distribution<int> coord(-12, 12);
   std::uniform_int_distribution<int> count(3, 9);
   for (int round = 0; round < 300; ++round) {
-    std::vector<RegionPoint> poly(count(rng));
-    for (RegionPoint& p : poly) p = {coord(rng), coord(rng)};
+    std::vector<IntPoint> poly(count(rng));
+    for (IntPoint& p : poly) p = {coord(rng), coord(rng)};
     const Region r = Region::FromPolygon(poly);
     int cells = 0;
     for (int y = -13; y <= 13; ++y) {
@@ -105,9 +105,9 @@ TEST(Region, IntersectionAgreesCellByCell) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> coord(-10, 10);
   for (int round = 0; round < 200; ++round) {
-    std::vector<RegionPoint> pa(6), pb(5);
-    for (RegionPoint& p : pa) p = {coord(rng), coord(rng)};
-    for (RegionPoint& p : pb) p = {coord(rng), coord(rng)};
+    std::vector<IntPoint> pa(6), pb(5);
+    for (IntPoint& p : pa) p = {coord(rng), coord(rng)};
+    for (IntPoint& p : pb) p = {coord(rng), coord(rng)};
     const Region a = Region::FromPolygon(pa), b = Region::FromPolygon(pb);
     const Region both = Region::Intersect(a, b);
     int cells = 0;
