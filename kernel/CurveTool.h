@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kernel/CurveRecord.h"
+#include "kernel/SegmentIntersection.h"
 #include "kernel/StrokeKeyPointMap.h"
 #include "vorlane/Point2d.h"
 
@@ -75,6 +76,86 @@ class CurveTool {
 
   // ---- Roots, intersections, polygons, affine maps ----------------------
   // (members added with the intersection work go here)
+
+  // Real roots of a t^2 + b t + c into r0, r1 (a double root twice); 0 and
+  // nothing written when there are none.
+  static int SolveQuadratic(double a, double b, double c, double& r0, double& r1);
+  // Real roots of coeff[0] t^3 + coeff[1] t^2 + coeff[2] t + coeff[3], not
+  // sorted and not limited to [0, 1]. A true cubic always reports at least
+  // one root, and every root it reports satisfies the polynomial.
+  static void SolveCubic(const double coeff[4], double roots[3], int& count);
+
+  // Line kinds fill P0 and P1, a cubic P0..P3; other kinds leave out as it
+  // was. isCubic is not written.
+  static void RecordToSegment(CurveRecord record, CurveSegment* out);
+  // The first crossing on the line within [-1e-4, 1.0001] and on the cubic
+  // within (-1e-4, 1.0001]: 1 with point and t (on the cubic), else 0 and the
+  // outputs untouched.
+  static int FirstSegmentIntersection(CurveSegment line, CurveSegment cubic, Point2d* point, double* t);
+  // Two line records that straddle each other: their crossing and its
+  // parameter on r2. Outputs untouched when they do not straddle.
+  static bool IntersectLineRecords(CurveRecord r1, CurveRecord r2, Point2d* point, double* t2);
+  // Each segment's ends lie strictly on opposite sides of the other's line
+  // (an end on the line counts only with the other end clockwise).
+  static bool SegmentsStraddle(Point16 a, Point16 b, Point16 c, Point16 d);
+
+  // The foot of the perpendicular from p on the line ab; a when a == b.
+  static Point2d FootOfPerpendicular(Point16 a, Point16 b, Point16 p);
+  // Where the normal to CP at P meets the normal to CQ at Q: the centre of
+  // the arc touching CP at P and CQ at Q.
+  static Point2d NormalsIntersection(Point2d c, Point2d p, Point2d q);
+  static Point2d OffsetPointClockwise16(Point16 a, Point16 b, Point16 p, double dist);
+  // c moved dist along a->b, truncated toward zero; c itself when a == b.
+  static Point16 PointAlongDirection(Point16 a, Point16 b, Point16 c, double dist);
+
+  // Direction of a->b in degrees, pi taken as 3.14 after adding 3.1415926
+  // to a negative arc tangent: up to 180.09, vertical 90.0456.
+  static double LineAngleDegrees(Point16 a, Point16 b);
+  // The angle between two vectors, pi taken as 3.1415; 0 for a zero vector.
+  static double AngleBetweenVectors16(Point16 u, Point16 v);
+  // The chords of r1 and r2 lie within 5 degrees (axis-parallel reference)
+  // or 45 degrees of refs[0] and refs[1]. 0 without two references.
+  static int ChordDirectionsAgree(CurveRecord r1, CurveRecord r2, const std::vector<Point16>* refs);
+
+  // Even-odd test over the first n vertices.
+  static bool PointInPolygon(int n, std::vector<double>* xs, std::vector<double>* ys, double px, double py);
+  // Twice the signed area; 0 for an empty or missing list.
+  static double PolygonArea2(const std::vector<Point2d>* polygon);
+  static bool IsCounterClockwise(const std::vector<Point2d>* polygon);
+  // Melkman's hull of a simple polyline: writes the hull closed (first point
+  // repeated last, room for n + 1 points) and returns its vertex count.
+  // Fewer than 3 points come back as their closed copy.
+  static int ConvexHullOfPolyline(const Point2d* pts, int n, Point2d* out);
+  // Extreme points; the first of equal extremes wins; (0, 0) for no points.
+  static Point2d MinXPoint(const std::vector<Point2d>* pts);
+  static Point2d MaxXPoint(const std::vector<Point2d>* pts);
+  static Point2d MinYPoint(const std::vector<Point2d>* pts);
+  static Point2d MaxYPoint(const std::vector<Point2d>* pts);
+
+  // 0 when the sizes differ or a vector is zero.
+  static double CosineSimilarity(std::vector<double>* a, std::vector<double>* b);
+  // The incoming and outgoing edge vectors at vertex i (wrapped onto the
+  // polygon): four values; nothing for an empty polygon.
+  static void EdgeVectorsAt(const std::vector<Point2d>* polygon, int i, std::vector<double>* out);
+  // Mean cosine similarity of two 4-vectors whole, of their first halves
+  // and of their second halves; 0 unless both hold 4 values.
+  static double Similarity4(std::vector<double>* a, std::vector<double>* b);
+
+  // out = (m0 x + m1 y + m2, m3 x + m4 y + m5).
+  static void AffinePoint(double x, double y, double out[2], const double m[6]);
+  // Maps all four points of every record, rounded half away from zero.
+  static void TransformRecords(RecordContour* records, const double m[6]);
+
+  // ---- Record intersections (CurveToolRecords.cpp) ----------------------
+  // The lists are appended to: t1 receives parameters on r1, t2 on r2, and
+  // t1[i], t2[i] are one crossing. 1 when this call found a crossing.
+  static int IntersectRecords(CurveRecord r1, CurveRecord r2, std::vector<double>* t1, std::vector<double>* t2);
+  static int IntersectLineLineRecords(CurveRecord r1, CurveRecord r2, std::vector<double>* t1,
+                                      std::vector<double>* t2);
+  static int IntersectLineCubicRecords(CurveRecord line, CurveRecord cubic, std::vector<double>* tLine,
+                                       std::vector<double>* tCubic);
+  static int IntersectCubicCubicRecords(CurveRecord r1, CurveRecord r2, std::vector<double>* t1,
+                                        std::vector<double>* t2);
 };
 
 // Record a moved toward record b by f (0 keeps a, 1 reaches b); points
