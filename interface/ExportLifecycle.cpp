@@ -8,8 +8,7 @@
 extern "C" VORLANE_API int TSS_InitVorlane() {
   // The data folder sits beside the host's executable, not beside this
   // library. Without a readable path the table stays as it was.
-  const std::string path = TemplateFilePath(platform::ExecutablePath());
-  if (!path.empty()) CurveTool::LoadStrokeKeyPoints(path, ModuleKeyPointMap());
+  LoadTemplatesBeside(platform::ExecutablePath(), ModuleKeyPointMap());
   return 0;
 }
 

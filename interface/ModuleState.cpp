@@ -1,5 +1,7 @@
 #include "interface/ModuleState.h"
 
+#include "kernel/CurveTool.h"
+
 namespace {
 StrokeKeyPointMap g_keyPointMap;
 }  // namespace
@@ -11,4 +13,9 @@ std::string TemplateFilePath(const std::string& exePath) {
   // A path without a folder would send the reader to the filesystem root.
   if (slash == std::string::npos) return std::string();
   return exePath.substr(0, slash) + "/vorlane/strokeKeyPt_73.txt";
+}
+
+void LoadTemplatesBeside(const std::string& exePath, StrokeKeyPointMap* table) {
+  const std::string path = TemplateFilePath(exePath);
+  if (!path.empty()) CurveTool::LoadStrokeKeyPoints(path, table);
 }

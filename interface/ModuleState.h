@@ -13,3 +13,7 @@ StrokeKeyPointMap* ModuleKeyPointMap();
 // The template file beside a host executable at exePath:
 // <folder>/vorlane/strokeKeyPt_73.txt; empty when exePath has no folder.
 std::string TemplateFilePath(const std::string& exePath);
+
+// Merges the template file beside exePath into the table; without a folder
+// in exePath, or without the file, the table stays as it was.
+void LoadTemplatesBeside(const std::string& exePath, StrokeKeyPointMap* table);
