@@ -104,6 +104,13 @@ function doubledArea(poly) {
   return a;
 }
 
+// Makes Z's closing line explicit, so the contour's segments cover it whole.
+function close(c) {
+  const end = c.segs.length ? c.segs[c.segs.length - 1].pts.slice(-1)[0] : c.start;
+  if (end[0] === c.start[0] && end[1] === c.start[1]) return c;
+  return { start: c.start, segs: [...c.segs, { kind: 'L', pts: [c.start] }] };
+}
+
 function reverse(c) {
   // Walk the same closed path backwards from the same start point.
   const nodes = [c.start];
@@ -156,7 +163,7 @@ function toSvg(c) {
 // The whole conversion of one source stroke. Returns the SVG string and
 // whether the source ran the other way round.
 function convertStroke(d, { quadratic = false, decimals = 3 } = {}) {
-  let c = mapContour(parsePath(d), toGlyph);
+  let c = close(mapContour(parsePath(d), toGlyph));
   if (!quadratic) c = elevate(c);
   let reversed = false;
   if (doubledArea(flatten(c)) > 0) {
@@ -168,5 +175,5 @@ function convertStroke(d, { quadratic = false, decimals = 3 } = {}) {
 }
 
 module.exports = {
-  SCALE, toGlyph, parsePath, elevate, flatten, doubledArea, reverse, roundTo, tidy, toSvg, convertStroke, evalSeg,
+  SCALE, toGlyph, parsePath, close, elevate, flatten, doubledArea, reverse, roundTo, tidy, toSvg, convertStroke, evalSeg,
 };
