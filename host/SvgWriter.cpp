@@ -108,6 +108,18 @@ void SvgWriter::AddGlyph(const TS_Glyph& glyph) {
     const uint32_t code = stroke->code;
     AddOutline(*stroke->outline, std::to_string(code) + " (" + std::to_string(code >> 8) + ")");
   }
+  // Parts over the outlines, so they stay visible.
+  for (const auto& stroke : glyph.strokes)
+    if (stroke) AddParts(*stroke);
+}
+
+void SvgWriter::AddParts(const TS_Stroke& stroke) {
+  for (const auto& part : stroke.parts) {
+    if (!part) continue;
+    const int code = part->Code();
+    const char* kind = code == 0 ? "head" : code == 1 ? "tail" : code == 2 ? "hook" : code >= 3 ? "turn" : "?";
+    AddExtra(*part, std::to_string(code) + " " + kind + (part->Flag() ? "*" : ""));
+  }
 }
 
 void SvgWriter::AddOutline(const TS_Contour& contour, const std::string& label) {

@@ -19,8 +19,13 @@ class SvgWriter {
   // opens a cell without a title.
   void BeginCell(const std::string& title);
 
-  // The outlines of every stroke, grey, each labelled with its stroke code.
+  // The outlines of every stroke, grey, each labelled with its stroke code
+  // and class, then every stroke's parts (AddParts).
   void AddGlyph(const TS_Glyph& glyph);
+  // The stroke's part contours as extras, each labelled with its part code
+  // and kind ("0 head", "1 tail", "2 hook", "3 turn", ...), a "*" marking a
+  // part whose flag is set.
+  void AddParts(const TS_Stroke& stroke);
   // One stroke outline in the glyph style, labelled.
   void AddOutline(const TS_Contour& contour, const std::string& label);
   // An extra contour in the next colour of the palette; returns that colour

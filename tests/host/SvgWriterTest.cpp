@@ -29,12 +29,16 @@ TEST(SvgWriter, GlyphOutlinesCarryTheirStrokeCodes) {
     glyph->strokes.push_back(stroke);
   }
   glyph->strokes.push_back(boost::make_shared<TS_Stroke>());  // no outline: skipped
+  auto& parts = glyph->strokes.front()->parts;
+  parts.push_back(ContourFromSvgPath("M 100 450 L 200 450 L 200 550 Z", 0, 1));
+  parts.push_back(ContourFromSvgPath("M 800 450 L 900 450 L 900 550 Z", 4, 0));
   SvgWriter svg;
   svg.AddGlyph(*glyph);
   const std::string doc = svg.Document();
-  EXPECT_EQ(All(doc, "<path d=\"([^\"]*)\"").size(), 2u);
-  // Code and class, the class being the code without its low byte.
-  EXPECT_EQ(All(doc, ">([^<]*)</text>"), (std::vector<std::string>{"256 (1)", "1283 (5)"}));
+  EXPECT_EQ(All(doc, "<path d=\"([^\"]*)\"").size(), 4u);
+  // Code and class, the class being the code without its low byte; parts
+  // by code and kind, flagged ones starred, drawn after every outline.
+  EXPECT_EQ(All(doc, ">([^<]*)</text>"), (std::vector<std::string>{"256 (1)", "1283 (5)", "0 head*", "4 turn"}));
   EXPECT_NE(doc.find("M 100 450 L 900 450 L 900 550 L 100 550 L 100 450 Z"), std::string::npos);
 }
 
