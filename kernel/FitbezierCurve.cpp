@@ -130,14 +130,27 @@ int FitbezierCurve::NearestSampleIndex(const std::vector<Point2d>& samples, Poin
 }
 
 double FitbezierCurve::RefineParam(const Point2d curve[4], double t0, double t1, Point2d p) {
+  // The fit's inner loop. The root is monotone, so a squared distance that
+  // is not smaller cannot give a smaller distance: only candidates pay for
+  // the root, and the strict comparison stays the one on distances.
+  auto squared = [&](double t) {
+    const Point2d q = CurvePoint(curve, t);
+    const double dx = p.x - q.x, dy = p.y - q.y;
+    return dx * dx + dy * dy;
+  };
   double best = t0;
-  double bestD = Dist(CurvePoint(curve, t0), p);
+  double bestSquared = squared(t0);
+  double bestD = std::sqrt(bestSquared);
   for (double t = t0; t < t1;) {
     t += 0.005;
-    const double d = Dist(CurvePoint(curve, t), p);
-    if (d < bestD) {
-      bestD = d;
-      best = t;
+    const double s = squared(t);
+    if (s < bestSquared) {
+      const double d = std::sqrt(s);
+      if (d < bestD) {
+        bestD = d;
+        bestSquared = s;
+        best = t;
+      }
     }
   }
   return best;

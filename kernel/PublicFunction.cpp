@@ -38,15 +38,6 @@ std::array<double, 3> PublicFunction::LineCoefficients(double x0, double y0, dou
   return {k, -1.0, y0 - k * x0};
 }
 
-Point2d PublicFunction::PointOnCubicRecordD(Point2d p0, Point2d p1, Point2d p2, Point2d p3, double t) {
-  const double t2 = t * t, t3 = t2 * t;
-  const double b0 = -t3 + 3.0 * t2 - 3.0 * t + 1.0;
-  const double b1 = 3.0 * t3 - 6.0 * t2 + 3.0 * t;
-  const double b2 = -3.0 * t3 + 3.0 * t2;
-  const double b3 = t3;
-  return Point2d(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y);
-}
-
 Point2d PublicFunction::PointOnLine(Point2d p0, Point2d p1, Point2d, Point2d, double t) {
   return Point2d((1.0 - t) * p0.x + t * p1.x, (1.0 - t) * p0.y + t * p1.y);
 }

@@ -20,8 +20,16 @@ class PublicFunction {
   // {A, B, C} with A x + B y + C = 0 through both points: {1, 0, -x0} for a
   // vertical line (|x0 - x1| < 1e-6), else {k, -1, y0 - k x0}.
   static std::array<double, 3> LineCoefficients(double x0, double y0, double x1, double y1);
-  // The cubic Bernstein form, weights in expanded power form.
-  static Point2d PointOnCubicRecordD(Point2d p0, Point2d p1, Point2d p2, Point2d p3, double t);
+  // The cubic Bernstein form, weights in expanded power form. Inline: the
+  // fitter evaluates it tens of thousands of times per fit.
+  static Point2d PointOnCubicRecordD(Point2d p0, Point2d p1, Point2d p2, Point2d p3, double t) {
+    const double t2 = t * t, t3 = t2 * t;
+    const double b0 = -t3 + 3.0 * t2 - 3.0 * t + 1.0;
+    const double b1 = 3.0 * t3 - 6.0 * t2 + 3.0 * t;
+    const double b2 = -3.0 * t3 + 3.0 * t2;
+    const double b3 = t3;
+    return Point2d(b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x, b0 * p0.y + b1 * p1.y + b2 * p2.y + b3 * p3.y);
+  }
   // (1 - t) P0 + t P1; P2 and P3 are not read.
   static Point2d PointOnLine(Point2d p0, Point2d p1, Point2d p2, Point2d p3, double t);
   // P3 for kind 2, else P1.
