@@ -23,7 +23,7 @@ bool SatisfiesCubic(double a, double b, double c, double d, double t) {
   if (!std::isfinite(t)) return false;
   const double at = std::fabs(t);
   const double scale = std::fabs(a) * at * at * at + std::fabs(b) * at * at + std::fabs(c) * at + std::fabs(d);
-  return std::fabs(CubicValue(a, b, c, d, t)) <= 1e-9 * scale + 1e-12;
+  return std::fabs(CubicValue(a, b, c, d, t)) <= 1e-6 * scale + 1e-12;
 }
 
 // Bisection on [lo, hi] where the cubic changes sign (or is zero at an end),

@@ -283,7 +283,7 @@ bool ParamAtCoordinate(int axis, double v, const CurveSegment& c, double& t, dou
   } else {
     probe.SetLinePoints(0.0, v, 100.0, v);
   }
-  double tL[kSegmentResultCapacity], tC[kSegmentResultCapacity];
+  double tL[kSegmentResultCapacity] = {}, tC[kSegmentResultCapacity] = {};
   Point2d pts[kSegmentResultCapacity];
   unsigned n = 0;
   CurveSegment::IntersectLineCubic(probe, c, tL, tC, pts, n);

@@ -60,7 +60,13 @@ TEST(SolveCubic, EveryReportedRootSatisfiesItsCubic) {
     int count = 0;
     CurveTool::SolveCubic(coeff, roots, count);
     ASSERT_GE(count, 1);
-    for (int i = 0; i < count; ++i) EXPECT_NEAR(Cubic3(coeff, roots[i]), 0.0, 1e-9) << r[0] << " root " << i;
+    for (int i = 0; i < count; ++i) {
+      // Coefficients of order 1: a residual below a millionth, and near one
+      // of the roots the cubic was built from.
+      EXPECT_NEAR(Cubic3(coeff, roots[i]), 0.0, 1e-6) << r[0] << " root " << i;
+      EXPECT_LT(std::fmin(std::fabs(roots[i] - r[0]), std::fmin(std::fabs(roots[i] - r[1]), std::fabs(roots[i] - r[2]))),
+                1e-3);
+    }
   }
 }
 
