@@ -278,6 +278,8 @@ void CurveRecord::ResampleByLength(std::vector<Point2d>& out, double step) const
 }
 
 double CurveRecord::ParamAtChordDistance(double t0, double d, bool backward) const {
+  // Beyond this an added 0.01 no longer moves t and the walk would never end.
+  if (!(std::fabs(t0) <= 1e6)) return t0;
   const Point2d b0 = PointAt(t0);
   double t = t0;
   auto reached = [&]() {

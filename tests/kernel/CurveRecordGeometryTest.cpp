@@ -293,6 +293,9 @@ TEST(CurveRecordGeometry, ParamAtChordDistanceAccumulatesItsSteps) {
       // 0.01 added 25 times is 0.25000000000000006, which reaches 25.
       {Line(0, 0, 100, 0), 0.0, 25, false, 0.25000000000000006},
       {Line(0, 0, 100, 0), 0.3, 0, false, 0.3},
+      // So far out that a step of 0.01 cannot move it: returned, not walked.
+      {shortLine, 1e300, 1000, true, 1e300},
+      {shortLine, -1e300, 1000, false, -1e300},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(c.r.ParamAtChordDistance(c.t0, c.d, c.backward), c.want) << c.t0 << " " << c.d;
