@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kernel/Numeric.h"
 
@@ -34,6 +40,177 @@ class SquareMatrix {
   double** m_;
 };
 
+// The top two of a multiset as the strict searches from -1e10 find them:
+// y1 the largest above the floor and k1 its first index (0 when nothing
+// passes the floor), y2 the largest of the rest (y1 again when y1 occurs
+// twice). NaN never enters.
+struct TopTwo {
+  double y1 = kSearchFloor;
+  double y2 = kSearchFloor;
+  int k1 = 0;
+  // Values must come in index order.
+  void Add(double v, int k) {
+    if (v > y1) {
+      y2 = y1 > y2 ? y1 : y2;
+      y1 = v;
+      k1 = k;
+    } else if (v > y2) {
+      y2 = v;
+    }
+  }
+  // Lane results, in any order: a lane's first maximum at index k, or any
+  // other value of it (k < 0).
+  void Merge(double v, int k) {
+    if (v > y1) {
+      y2 = y1 > y2 ? y1 : y2;
+      y1 = v;
+      k1 = k;
+    } else if (v == y1) {
+      y2 = v;
+      if (k >= 0 && k < k1) k1 = k;
+    } else if (v > y2) {
+      y2 = v;
+    }
+  }
+};
+
+// The two row kernels of an iteration, written once over four-wide vectors
+// of the compiler (element-wise selects, no reassociation, so every lane
+// computes what the scalar tail computes) and built twice: for AVX2 and for
+// the baseline, picked when the library loads.
+// The helpers pass vectors by value inside this file only, so the ABI note
+// on vector arguments does not concern them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Vec4 __attribute__((vector_size(32)));
+typedef long long Mask4 __attribute__((vector_size(32)));
+
+// Everything that handles the vectors is inlined into the kernels, so each
+// build of a kernel keeps them in its own registers (a call between builds
+// would pass them by different conventions).
+#define VECTOR_INLINE inline __attribute__((always_inline))
+
+VECTOR_INLINE Vec4 Load4(const double* p) {
+  Vec4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+VECTOR_INLINE void Store4(double* p, Vec4 v) { std::memcpy(p, &v, sizeof v); }
+VECTOR_INLINE Vec4 Splat4(double x) { return Vec4{x, x, x, x}; }
+
+// Running maxima of A + S over blocks of four: per lane the largest, its
+// first index and the largest of the rest.
+struct LaneTops {
+  Vec4 m1 = Splat4(kSearchFloor), m2 = Splat4(kSearchFloor);
+  Mask4 at1 = {0, 0, 0, 0};
+  VECTOR_INLINE void Add(Vec4 v, Mask4 index) {
+    const Mask4 above = v > m1;
+    const Vec4 second = above ? m1 : v;
+    m2 = second > m2 ? second : m2;
+    m1 = above ? v : m1;
+    at1 = above ? index : at1;
+  }
+  VECTOR_INLINE void MergeInto(TopTwo* top) const {
+    for (int l = 0; l < 4; ++l) top->Merge(m1[l], static_cast<int>(at1[l]));
+    for (int l = 0; l < 4; ++l) top->Merge(m2[l], -1);
+  }
+};
+
+// Availabilities off the diagonal, min(T - max(R, 0), 0) damped, for
+// k in [from, to); A + S of each cell goes to the searches.
+VECTOR_INLINE void OffDiagonalAvailabilities(double* __restrict a, const double* __restrict r,
+                                      const double* __restrict sums, const double* __restrict s, int from, int to,
+                                      double lambda, LaneTops* lanes, TopTwo* rest) {
+  const Vec4 zero = Splat4(0.0), keep = Splat4(1 - lambda), old = Splat4(lambda);
+  Mask4 index = Mask4{0, 1, 2, 3} + from;
+  int k = from;
+  for (; k + 4 <= to; k += 4, index += 4) {
+    const Vec4 rv = Load4(r + k);
+    const Vec4 off = Load4(sums + k) - (rv > zero ? rv : zero);
+    const Vec4 an = keep * (off < zero ? off : zero) + old * Load4(a + k);
+    Store4(a + k, an);
+    lanes->Add(an + Load4(s + k), index);
+  }
+  for (; k < to; ++k) {
+    const double off = sums[k] - (r[k] > 0 ? r[k] : 0.0);
+    a[k] = (1 - lambda) * (off < 0 ? off : 0.0) + lambda * a[k];
+    rest->Merge(a[k] + s[k], k);
+  }
+}
+
+// Row i of the availabilities from row i of the responsibilities r and the
+// column sums of Rp: off the diagonal min(T - max(R, 0), 0), on it T - R,
+// damped. Returns the top two of A + S of the new row, which the next
+// responsibilities of the row need.
+__attribute__((target_clones("avx2", "default")))
+TopTwo AvailabilityRow(double* __restrict a, const double* __restrict r, const double* __restrict sums,
+                       const double* __restrict s, int n, int i, double lambda) {
+  LaneTops lanes;
+  TopTwo top;
+  OffDiagonalAvailabilities(a, r, sums, s, 0, i, lambda, &lanes, &top);
+  a[i] = (1 - lambda) * (sums[i] - r[i]) + lambda * a[i];
+  top.Merge(a[i] + s[i], i);
+  OffDiagonalAvailabilities(a, r, sums, s, i + 1, n, lambda, &lanes, &top);
+  lanes.MergeInto(&top);
+  return top;
+}
+
+// Row i of the responsibilities, S - y1 everywhere but S - y2 at k1, damped
+// and clamped; adds the row's Rp (R itself on the diagonal) to sums. The
+// loop treats every cell alike; k1 and the diagonal are then redone from
+// the values they had, each sum taking exactly one term per row.
+__attribute__((target_clones("avx2", "default")))
+void ResponsibilityRow(double* __restrict r, const double* __restrict s, double* __restrict sums, int n, int i,
+                       int k1, double y1, double y2, double lambda) {
+  const double oldAtK1 = r[k1], sumAtK1 = sums[k1], sumAtI = sums[i];
+  const Vec4 zero = Splat4(0.0), keep = Splat4(1 - lambda), old = Splat4(lambda), clamp = Splat4(kClamp);
+  const Vec4 first = Splat4(y1);
+  int k = 0;
+  for (; k + 4 <= n; k += 4) {
+    const Vec4 damped = keep * (Load4(s + k) - first) + old * Load4(r + k);
+    const Vec4 rn = clamp < damped ? clamp : damped;
+    Store4(r + k, rn);
+    Store4(sums + k, Load4(sums + k) + (rn > zero ? rn : zero));
+  }
+  for (; k < n; ++k) {
+    const double damped = (1 - lambda) * (s[k] - y1) + lambda * r[k];
+    r[k] = kClamp < damped ? kClamp : damped;
+    sums[k] += r[k] > 0 ? r[k] : 0.0;
+  }
+  const double damped = (1 - lambda) * (s[k1] - y2) + lambda * oldAtK1;
+  r[k1] = kClamp < damped ? kClamp : damped;
+  sums[k1] = sumAtK1 + (r[k1] > 0 ? r[k1] : 0.0);
+  sums[i] = sumAtI + r[i];
+}
+
+// The value of rank k (from 0) of v, as a full sort would place it. A radix
+// pass on the top 16 bits of an order-preserving key narrows the values to
+// one bucket, which is then searched: a selection in two linear passes,
+// where the median of a few hundred thousand similarities would otherwise
+// cost as much as dozens of iterations.
+double NthSmallest(std::vector<double>& v, std::size_t k) {
+  auto key = [](double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return (u >> 63) ? ~u : (u | 0x8000000000000000ull);
+  };
+  if (v.size() < 4096) {
+    std::nth_element(v.begin(), v.begin() + k, v.end(),
+                     [&](double a, double b) { return key(a) < key(b); });
+    return v[k];
+  }
+  std::vector<uint32_t> histogram(1u << 16, 0);
+  for (double d : v) ++histogram[key(d) >> 48];
+  std::size_t bucket = 0, before = 0;
+  while (before + histogram[bucket] <= k) before += histogram[bucket++];
+  std::vector<double> in;
+  in.reserve(histogram[bucket]);
+  for (double d : v)
+    if ((key(d) >> 48) == bucket) in.push_back(d);
+  std::nth_element(in.begin(), in.begin() + (k - before), in.end(),
+                   [&](double a, double b) { return key(a) < key(b); });
+  return in[k - before];
+}
+
 }  // namespace
 
 AffinityPropagation::AffinityPropagation() = default;
@@ -48,6 +225,7 @@ void AffinityPropagation::SetSimilarities(SimilarityTriple** triples, int n) {
 void AffinityPropagation::SetSeed(uint32_t seed) {
   fixedSeed_ = true;
   seed_ = seed;
+  state_ = seed;
 }
 
 void AffinityPropagation::UseClockSeed() { fixedSeed_ = false; }
@@ -132,13 +310,20 @@ double AffinityPropagation::MedianSimilarity(SimilarityTriple** triples, int cou
   for (int t = 0; t < count; ++t)
     if (triples[t] != nullptr) s.push_back(triples[t]->s);
   if (s.empty()) return 0.0;
-  // The middle of the sorted values without sorting them all: nth_element
-  // places the upper middle value, the largest below it is the lower one.
   const std::size_t half = s.size() / 2;
-  std::nth_element(s.begin(), s.begin() + half, s.end());
-  const double upper = s[half];
+  const double upper = NthSmallest(s, half);
   if (s.size() % 2 == 1) return upper;
-  const double lower = *std::max_element(s.begin(), s.begin() + half);
+  // The value just below the upper middle is the largest value under it,
+  // unless at least half + 1 values are not above it.
+  std::size_t below = 0;
+  double lower = -std::numeric_limits<double>::infinity();
+  for (double v : s) {
+    if (v < upper) {
+      ++below;
+      if (v > lower) lower = v;
+    }
+  }
+  if (below < half) lower = upper;
   return (lower + upper) / 2.0;
 }
 
@@ -223,64 +408,43 @@ void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exempl
   std::vector<int> se(static_cast<std::size_t>(n), 0);
   std::vector<double> colSum(static_cast<std::size_t>(n));
 
+  std::vector<double> nextColSum(static_cast<std::size_t>(n));
+  std::vector<uint8_t> isExemplar(static_cast<std::size_t>(n), 0);
+
+  // Responsibilities of row i from the top two of A + S of the row: y2 is
+  // searched with the cell at k1 hidden behind -100000.
+  auto responsibilities = [&](int i, const TopTwo& top, double* sums) {
+    const double y2 = top.y2 > kHiddenMaximum ? top.y2 : kHiddenMaximum;
+    ResponsibilityRow(R[i], S[i], sums, n, i, top.k1, top.y1, y2, lambda);
+  };
+
+  // Row i of the availabilities of one iteration needs only row i of its
+  // responsibilities and the column sums, and row i of the next
+  // responsibilities only row i of those availabilities: one walk over the
+  // rows does both, which saves trips through the matrices. The
+  // responsibilities made ahead by the walk that ends the run are never
+  // read; the exemplars come from E of the last iteration.
+  std::fill(colSum.begin(), colSum.end(), 0.0);
+  for (int i = 0; i < n; ++i) {
+    TopTwo top;
+    for (int k = 0; k < n; ++k) top.Add(A[i][k] + S[i][k], k);
+    responsibilities(i, top, colSum.data());
+  }
   int it = 1;
   for (;; ++it) {
-    // Responsibilities, row by row. y1 at k1 is the largest A + S (first
-    // wins, k1 = 0 when nothing passes the floor); y2 the largest with the
-    // cell at k1 hidden behind -100000.
-    for (int i = 0; i < n; ++i) {
-      const double* a = A[i];
-      const double* s = S[i];
-      double y1 = kSearchFloor;
-      int k1 = 0;
-      double others = kSearchFloor;
-      for (int k = 0; k < n; ++k) {
-        const double v = a[k] + s[k];
-        if (v > y1) {
-          if (y1 > others) others = y1;
-          y1 = v;
-          k1 = k;
-        } else if (v > others) {
-          others = v;
-        }
-      }
-      const double y2 = others > kHiddenMaximum ? others : kHiddenMaximum;
-      double* r = R[i];
-      for (int k = 0; k < n; ++k) {
-        const double fresh = s[k] - (k == k1 ? y2 : y1);
-        double damped = (1 - lambda) * fresh + lambda * r[k];
-        if (damped > kClamp) damped = kClamp;
-        r[k] = damped;
-      }
-    }
-
-    // Availabilities. Column k sums Rp(i) = max(R(i, k), 0), with the
-    // diagonal's own R(k, k), top to bottom; the rows are then walked once.
-    std::fill(colSum.begin(), colSum.end(), 0.0);
-    for (int i = 0; i < n; ++i) {
-      const double* r = R[i];
-      for (int k = 0; k < n; ++k) colSum[k] += (k == i || r[k] > 0) ? r[k] : 0.0;
-    }
-    for (int i = 0; i < n; ++i) {
-      const double* r = R[i];
-      double* a = A[i];
-      for (int k = 0; k < n; ++k) {
-        const double rp = (k == i || r[k] > 0) ? r[k] : 0.0;
-        double fresh = colSum[k] - rp;
-        if (k != i && fresh >= 0) fresh = 0;
-        a[k] = (1 - lambda) * fresh + lambda * a[k];
-      }
-    }
-
-    // Which items are exemplars now, into the history window.
+    const bool more = it < maxits_;
+    std::fill(nextColSum.begin(), nextColSum.end(), 0.0);
     const std::size_t col = static_cast<std::size_t>((it - 1) % window);
     int exemplarCount = 0;
     for (int i = 0; i < n; ++i) {
+      const TopTwo top = AvailabilityRow(A[i], R[i], colSum.data(), S[i], n, i, lambda);
       const uint8_t e = A[i][i] + R[i][i] > 0 ? 1 : 0;
+      isExemplar[i] = e;
       uint8_t& slot = history[static_cast<std::size_t>(i) * window + col];
       se[i] += e - slot;
       slot = e;
       exemplarCount += e;
+      if (more) responsibilities(i, top, nextColSum.data());
     }
 
     if (it >= window || it >= maxits_) {
@@ -288,12 +452,13 @@ void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exempl
       for (int i = 0; i < n && converged; ++i) converged = se[i] == 0 || se[i] == window;
       if ((converged && exemplarCount > 0) || it == maxits_) break;
     }
+    colSum.swap(nextColSum);
   }
   if (iterations != nullptr) *iterations = it;
 
   std::vector<int> centres;
   for (int i = 0; i < n; ++i)
-    if (A[i][i] + R[i][i] > 0) centres.push_back(i);
+    if (isExemplar[i]) centres.push_back(i);
 
   std::vector<int> exemplarOf(static_cast<std::size_t>(n), n - 1);
   if (!centres.empty()) {

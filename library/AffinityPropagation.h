@@ -55,8 +55,10 @@ class AffinityPropagation {
   // The median of the s values (the mean of the two middle ones for an even
   // count); 0 for no triples.
   static double MedianSimilarity(SimilarityTriple** triples, int count);
-  // Every cell S(i, j) += (eps S(i, j) + tiny) * draw, row by row, draws
-  // from this object's generator as seeded for the run.
+  // Every cell S(i, j) += (eps S(i, j) + tiny) * draw, row by row, with
+  // draws from this object's generator where it stands (a run reseeds it
+  // first; SetSeed reseeds it too, so noise added right after SetSeed is
+  // the noise of a run with that seed).
   void AddNoise(double** s, int n);
   // For every item, the position in exemplars of the exemplar it is most
   // similar to (0 when none exceeds -1e10); every exemplar gets its own.

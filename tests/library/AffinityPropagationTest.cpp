@@ -1,5 +1,6 @@
 #include "library/AffinityPropagation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -217,4 +218,159 @@ TEST(AffinityPropagationSteps, CopyMatrixTransposesInPlace) {
   AffinityPropagation::RowSums(m, 3, 3, sums, 1);
   EXPECT_EQ(sums[2], 20 + 21 + 22);
   AffinityPropagation::FreeMatrix(m, 3);
+}
+
+namespace {
+
+// A run spelled out step by step, cell by cell and column by column, with
+// the same noise (AddNoise right after SetSeed draws what a run with that
+// seed draws). The fast run reorganises every loop; it must still agree
+// with this one bit for bit, ties included.
+Result ReferenceRun(Similarities& sim, uint32_t seed) {
+  using AP = AffinityPropagation;
+  const int n = sim.N();
+  const int convits = 50, maxits = 500;
+  const double lambda = 0.5;
+  std::vector<double> values;
+  for (int t = 0; t < n * (n - 1); ++t) values.push_back(sim.Triples()[t]->s);
+  std::sort(values.begin(), values.end());
+  const double p = (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
+
+  double** S = AP::AllocMatrix(n, n);
+  double** R = AP::AllocMatrix(n, n);
+  double** A = AP::AllocMatrix(n, n);
+  AP::BuildSimilarityMatrix(sim.Triples(), n, p, S);
+  AffinityPropagation noise;
+  noise.SetSeed(seed);
+  noise.AddNoise(S, n);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < n; ++k)
+      if (S[i][k] < -1.7977e+38) S[i][k] = -1.7977e+38;
+
+  std::vector<std::vector<int>> history(n, std::vector<int>(convits, 0));
+  std::vector<double> as(n), old(n), rp(n);
+  Result r;
+  int it = 1;
+  for (;; ++it) {
+    for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < n; ++k) {
+        old[k] = R[i][k];
+        as[k] = A[i][k] + S[i][k];
+      }
+      double y1 = 0, y2 = 0;
+      int k1 = 0, unused = 0;
+      AP::MaxWithIndex(as.data(), n, &y1, &k1);
+      as[k1] = -100000.0;
+      AP::MaxWithIndex(as.data(), n, &y2, &unused);
+      for (int k = 0; k < n; ++k) R[i][k] = S[i][k] - y1;
+      R[i][k1] = S[i][k1] - y2;
+      for (int k = 0; k < n; ++k) {
+        R[i][k] = (1 - lambda) * R[i][k] + lambda * old[k];
+        if (R[i][k] > 1.7977e+38) R[i][k] = 1.7977e+38;
+      }
+    }
+    for (int k = 0; k < n; ++k) {
+      for (int i = 0; i < n; ++i) {
+        old[i] = A[i][k];
+        rp[i] = R[i][k] > 0 ? R[i][k] : 0;
+      }
+      rp[k] = R[k][k];
+      const double t = AP::Sum(rp.data(), n);
+      for (int i = 0; i < n; ++i) {
+        A[i][k] = t - rp[i];
+        if (i != k && !(A[i][k] < 0)) A[i][k] = 0;
+        A[i][k] = (1 - lambda) * A[i][k] + lambda * old[i];
+      }
+    }
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+      history[i][(it - 1) % convits] = A[i][i] + R[i][i] > 0 ? 1 : 0;
+      count += history[i][(it - 1) % convits];
+    }
+    if (it >= convits || it >= maxits) {
+      bool converged = true;
+      for (int i = 0; i < n; ++i) {
+        int se = 0;
+        for (int v : history[i]) se += v;
+        converged = converged && (se == 0 || se == convits);
+      }
+      if ((converged && count > 0) || it == maxits) break;
+    }
+  }
+  r.iterations = it;
+
+  std::vector<int> centres;
+  for (int i = 0; i < n; ++i)
+    if (A[i][i] + R[i][i] > 0) centres.push_back(i);
+  r.labels.assign(n, n - 1);
+  if (!centres.empty()) {
+    const int k = static_cast<int>(centres.size());
+    auto assign = [&](std::vector<int>& c) {
+      c.assign(n, 0);
+      for (int i = 0; i < n; ++i) {
+        double best = -1e10;
+        for (int j = 0; j < k; ++j)
+          if (S[i][centres[j]] > best) {
+            best = S[i][centres[j]];
+            c[i] = j;
+          }
+      }
+      for (int j = 0; j < k; ++j) c[centres[j]] = j;
+    };
+    std::vector<int> c;
+    assign(c);
+    for (int j = 0; j < k; ++j) {
+      double best = -1e10;
+      for (int m = 0; m < n; ++m) {
+        if (c[m] != j) continue;
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+          if (c[i] == j) sum += S[i][m];
+        if (sum > best) {
+          best = sum;
+          centres[j] = m;
+        }
+      }
+    }
+    assign(c);
+    for (int i = 0; i < n; ++i) r.labels[i] = centres[c[i]];
+  }
+  std::set<int> distinct(r.labels.begin(), r.labels.end());
+  r.exemplars.assign(distinct.begin(), distinct.end());
+  AP::FreeMatrix(S, n);
+  AP::FreeMatrix(R, n);
+  AP::FreeMatrix(A, n);
+  return r;
+}
+
+}  // namespace
+
+// Small integer similarities make ties everywhere (first maxima, equal
+// second maxima, exemplars on the diagonal); sizes around multiples of four
+// and eight reach every tail of the row loops; some inputs are lopsided.
+TEST(AffinityPropagation, AgreesWithTheStepByStepRun) {
+  std::mt19937 gen(11);
+  int trial = 0;
+  for (int n : {3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 33, 64, 67}) {
+    for (int variant = 0; variant < 4; ++variant, ++trial) {
+      std::uniform_int_distribution<int> small(-6, 0);
+      std::uniform_real_distribution<double> wide(-1000.0, 0.0);
+      std::vector<double> m(static_cast<std::size_t>(n) * n);
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+          double v = variant == 0 ? small(gen) : variant == 1 ? wide(gen) : variant == 2 ? -std::abs(i - j) : small(gen) * 1e6;
+          m[i * n + j] = m[j * n + i] = v;
+        }
+      // One row of an asymmetric variant runs the other way.
+      if (variant == 3)
+        for (int j = 0; j < n; ++j) m[j] = wide(gen);
+      Similarities sim(n, [&](int i, int j) { return m[i * n + j]; });
+      const uint32_t seed = static_cast<uint32_t>(trial * 7919);
+      const Result expected = ReferenceRun(sim, seed);
+      const Result got = RunWithSeed(sim, seed);
+      EXPECT_EQ(got.labels, expected.labels) << "n " << n << " variant " << variant;
+      EXPECT_EQ(got.exemplars, expected.exemplars) << "n " << n << " variant " << variant;
+      EXPECT_EQ(got.iterations, expected.iterations) << "n " << n << " variant " << variant;
+    }
+  }
 }
