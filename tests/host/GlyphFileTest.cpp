@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -169,7 +171,7 @@ TEST(GlyphJson, WriteThenReadKeepsEverything) {
   EXPECT_EQ(text.find("100.0"), std::string::npos);  // whole numbers stay whole
   EXPECT_EQ(glyphfile::FormatGlyphJson(glyphfile::ParseGlyphJson(text)), text);
 
-  const std::string path = testing::TempDir() + "glyphfile_roundtrip.json";
+  const std::string path = testing::TempDir() + std::to_string(getpid()) + "_glyphfile_roundtrip.json";
   glyphfile::WriteGlyphFile(path, glyphs);
   EXPECT_EQ(glyphfile::FormatGlyphJson(glyphfile::ReadGlyphFile(path)), text);
   std::remove(path.c_str());

@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -147,7 +148,9 @@ TEST_F(SharedLibrary, UseCountsUnchangedAfterEveryExport) {
   same("check");
   EXPECT_EQ(reform(glyph, stroke, replacement), 0);
   same("reform");
-  EXPECT_EQ(cluster(testing::TempDir() + "none.qrx", testing::TempDir() + "none_labels.txt"), 0);
+  const std::string scratch = testing::TempDir() + std::to_string(getpid()) + "_";
+  EXPECT_EQ(cluster(scratch + "none.qrx", scratch + "none_labels.txt"), 0);
+  std::remove((scratch + "none_labels.txt").c_str());
   same("clustering");
   // Empty pointers and null containers are no-ops with the usual results.
   EXPECT_EQ(dismantle(boost::shared_ptr<TS_Contour>(), &parts), 0);

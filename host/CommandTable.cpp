@@ -1,0 +1,15 @@
+// The commands of the host program: one line each (name, arguments, what it
+// does, its body).
+
+#include "host/CheckCommand.h"
+#include "host/HostCommand.h"
+#include "host/SvgCommand.h"
+
+const HostCommandEntry kHostCommands[] = {
+    {"check", "GLYPHFILE...", "check the parts of every stroke against its template; print the problems",
+     RunCheckCommand},
+    {"svg", "GLYPHFILE [PICTURE.svg]", "draw every glyph of a glyph file as SVG",
+     [](HostContext& c, const CommandArgs& a) { return RunSvgCommand(a, c.out, c.err); }},
+};
+
+const size_t kHostCommandCount = sizeof kHostCommands / sizeof kHostCommands[0];

@@ -1,0 +1,124 @@
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/CheckCommand.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kSample = std::string(VORLANE_SOURCE_DIR) + "/data/samples/sample-glyphs.json";
+
+std::string Expected(const std::string& path) {
+  return "glyph U+5341 十 (" + path + ")\n" +
+         "  stroke 0 code 256 class 1: 2 parts, result 0, no problems\n"
+         "  stroke 1 code 512 class 2: 3 parts, result 0\n"
+         "    problem 0 笔头个数多，可能原始轮廓没删除 (450, 100) (550, 100) (550, 200) (450, 200) (450, 120) (550, 120) "
+         "(550, 220) (450, 220)\n"
+         "glyph U+4E01 丁 (" + path + ")\n" +
+         "  stroke 0 code 256 class 1: 2 parts, result 0, no problems\n"
+         "  stroke 1 code 2304 class 9: 2 parts, result 0, no problems\n"
+         "glyph U+53E3 口 (" + path + ")\n" +
+         "  stroke 0 code 1792 class 7: 4 parts, result 0\n"
+         "    problem 7 转折个数少\n"
+         "    problem 8 转折个数不正确，应该为3的倍数 (700, 200) (800, 200) (810, 330) (730, 330)\n";
+}
+
+VorlaneExports EngineExports() {
+  VorlaneExports e;
+  e.initVorlane = TSS_InitVorlane;
+  e.freeVorlane = TSS_FreeVorlane;
+  e.strokeDismantling = TSS_StrokeDismantling;
+  e.checkReplaceGlyph = TSQE_CheckReplaceGlyph;
+  e.vorlane = TSS_Vorlane;
+  e.strokeClustering = TSS_StrokeClustering;
+  return e;
+}
+
+// Runs the host program (argument vector, no shell); returns its exit status.
+int RunHost(const std::vector<std::string>& args, std::string* out, std::string* err) {
+  const std::string lib = VORLANE_LIBRARY_PATH;
+  const std::string host = lib.substr(0, lib.rfind('/')) + "/vorlane_host";
+  std::vector<std::string> all = {host};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  const std::string outPath = testing::TempDir() + std::to_string(getpid()) + "_host_out.txt";
+  const std::string errPath = testing::TempDir() + std::to_string(getpid()) + "_host_err.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  auto slurp = [](const std::string& p) {
+    std::ostringstream s;
+    FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f) return std::string();
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.write(buf, static_cast<std::streamsize>(n));
+    std::fclose(f);
+    return s.str();
+  };
+  *out = slurp(outPath);
+  *err = slurp(errPath);
+  std::remove(outPath.c_str());
+  std::remove(errPath.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(CheckCommand, PrintsEveryProblemOfTheSampleGlyphs) {
+  const VorlaneExports exports = EngineExports();
+  std::ostringstream out, err;
+  HostContext context{exports, out, err};
+  TSS_InitVorlane();
+  EXPECT_EQ(RunCheckCommand(context, {kSample}), 0);
+  TSS_FreeVorlane();
+  EXPECT_EQ(out.str(), Expected(kSample));
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(CheckCommand, BadArgumentsAndFiles) {
+  const VorlaneExports exports = EngineExports();
+  std::ostringstream out, err;
+  HostContext context{exports, out, err};
+  EXPECT_EQ(RunCheckCommand(context, {}), 2);
+  EXPECT_EQ(RunCheckCommand(context, {testing::TempDir() + "missing.json"}), 1);
+  EXPECT_NE(err.str().find("missing.json: cannot open"), std::string::npos);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(HostProgram, LoadsTheLibraryAndChecksTheSample) {
+  std::string out, err;
+  EXPECT_EQ(RunHost({"check", kSample}, &out, &err), 0) << err;
+  EXPECT_EQ(out, Expected(kSample));
+  EXPECT_EQ(err, "");
+}
+
+TEST(HostProgram, ReportsUsageAndLoadFailures) {
+  std::string out, err;
+  EXPECT_EQ(RunHost({}, &out, &err), 2);
+  EXPECT_NE(err.find("usage: vorlane_host"), std::string::npos);
+  EXPECT_EQ(RunHost({"no-such-command"}, &out, &err), 2);
+  EXPECT_NE(err.find("unknown command no-such-command"), std::string::npos);
+  EXPECT_EQ(RunHost({"--library", testing::TempDir() + "none.so", "check", kSample}, &out, &err), 2);
+  EXPECT_NE(err.find("cannot load"), std::string::npos);
+  EXPECT_EQ(RunHost({"--help"}, &out, &err), 0);
+  EXPECT_NE(out.find("  check GLYPHFILE..."), std::string::npos);
+}
