@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The main job on bundled data: installs the packages that are missing,
+# builds the library and the host program, then has the host program load
+# libvorlane.so, start it and check the strokes of the sample glyph file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+jobs=$(nproc)
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$jobs" --target vorlane_host
+echo "== check: the parts of every stroke against its class template"
+build/release/vorlane_host check data/samples/sample-glyphs.json
