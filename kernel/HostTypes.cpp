@@ -67,6 +67,16 @@ void TS_Curve::GetPoints(Point2d out[4], bool raw) const {
   }
 }
 
+namespace {
+bool TiesMiddlePoints(int kind) { return kind == 3 || kind == 12 || kind == 13 || kind == 14; }
+
+// Stores v (already relative to the frame) as point i, keeping the tie.
+void StoreRelative(TS_Curve& curve, int i, const Point2d& v) {
+  curve.P[i] = v;
+  if (TiesMiddlePoints(curve.kind) && (i == 1 || i == 2)) curve.P[3 - i] = v;
+}
+}  // namespace
+
 int TS_Curve::SetPoint(int i, double x, double y) {
   Point2d v(x, y);
   if (frame) frame->InverseTransform(v);
@@ -75,9 +85,7 @@ int TS_Curve::SetPoint(int i, double x, double y) {
     return kErrorSuccess;
   }
   if (i < 0 || i > 3) return kErrorIndexOutOfRange;
-  P[i] = v;
-  const bool tied = kind == 3 || kind == 12 || kind == 13 || kind == 14;
-  if (tied && (i == 1 || i == 2)) P[3 - i] = v;
+  StoreRelative(*this, i, v);
   return kErrorSuccess;
 }
 
@@ -85,7 +93,14 @@ void TS_Curve::SetMatrix(TS_AffineMatrix* newFrame) {
   Point2d abs[4];
   GetPoints(abs, false);
   frame = newFrame;
-  for (int i = 0; i < 4; ++i) SetPoint(i, abs[i].x, abs[i].y);
+  // As SetPoint(0) to SetPoint(3) in this order, with the inverse computed
+  // once rather than per point.
+  TS_AffineMatrix inverse;
+  if (frame) frame->Inverse(&inverse);
+  for (int i = 0; i < 4; ++i) {
+    if (frame) MapThrough(inverse.m, abs[i]);
+    StoreRelative(*this, i, abs[i]);
+  }
 }
 
 TS_Contour::TS_Contour() : code(0), flag(0), frame(boost::make_shared<TS_AffineMatrix>()) {}
@@ -94,7 +109,7 @@ TS_Contour::~TS_Contour() {
   // Only when this contour holds the last reference does the frame go away.
   if (frame && frame.use_count() == 1) {
     for (const boost::shared_ptr<TS_Curve>& c : curves)
-      if (c && c->frame == frame.get()) DetachFromFrame(*c);
+      if (c && c.use_count() > 1 && c->frame == frame.get()) DetachFromFrame(*c);
   }
   curves.clear();
   frame.reset();
@@ -111,14 +126,14 @@ int TS_Contour::RemoveCurve(int i) {
   const int n = static_cast<int>(curves.size());
   if (i == -1) {
     for (const boost::shared_ptr<TS_Curve>& c : curves)
-      if (c && c->frame == frame.get()) DetachFromFrame(*c);
+      if (c && c.use_count() > 1 && c->frame == frame.get()) DetachFromFrame(*c);
     curves.clear();
     return kErrorSuccess;
   }
   if (i < 0 || i >= n) return kErrorCurveIndexOutOfRange;
   auto it = curves.begin();
   for (int k = 0; k < i; ++k) ++it;
-  if (*it && (*it)->frame == frame.get()) DetachFromFrame(**it);
+  if (*it && it->use_count() > 1 && (*it)->frame == frame.get()) DetachFromFrame(**it);
   curves.erase(it);
   return kErrorSuccess;
 }
