@@ -8,7 +8,7 @@
 const HostCommandEntry kHostCommands[] = {
     {"check", "GLYPHFILE...", "check the parts of every stroke against its template; print the problems",
      RunCheckCommand},
-    {"svg", "GLYPHFILE [PICTURE.svg]", "draw every glyph of a glyph file as SVG",
+    {"svg", "[-o PICTURE.svg] GLYPHFILE...", "draw every glyph of the glyph files as SVG, a cell per glyph",
      [](HostContext& c, const CommandArgs& a) { return RunSvgCommand(a, c.out, c.err); }},
 };
 

@@ -16,29 +16,40 @@ std::string CellTitle(const TS_Glyph& glyph) {
 }  // namespace
 
 int RunSvgCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty() || args.size() > 2) {
-    err << "usage: svg GLYPHFILE [PICTURE.svg]\n";
+  std::string picture;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size() && picture.empty()) {
+      picture = args[++i];
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.empty()) {
+    err << "usage: svg [-o PICTURE.svg] GLYPHFILE...\n";
     return 2;
   }
-  glyphfile::GlyphList glyphs;
-  try {
-    glyphs = glyphfile::ReadGlyphFile(args[0]);
-  } catch (const glyphfile::GlyphFileError& e) {
-    err << e.what() << "\n";
-    return 1;
-  }
   SvgWriter svg;
-  for (const auto& glyph : glyphs) {
-    if (!glyph) continue;
-    svg.BeginCell(CellTitle(*glyph));
-    svg.AddGlyph(*glyph);
+  for (const std::string& file : files) {
+    glyphfile::GlyphList glyphs;
+    try {
+      glyphs = glyphfile::ReadGlyphFile(file);
+    } catch (const glyphfile::GlyphFileError& e) {
+      err << e.what() << "\n";
+      return 1;
+    }
+    for (const auto& glyph : glyphs) {
+      if (!glyph) continue;
+      svg.BeginCell(CellTitle(*glyph));
+      svg.AddGlyph(*glyph);
+    }
   }
-  if (args.size() == 1) {
+  if (picture.empty()) {
     out << svg.Document();
     return out ? 0 : 1;
   }
-  if (!svg.WriteFile(args[1])) {
-    err << "cannot write " << args[1] << "\n";
+  if (!svg.WriteFile(picture)) {
+    err << "cannot write " << picture << "\n";
     return 1;
   }
   return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on bundled data: installs the packages that are missing,
 # builds the library and the host program, then has the host program load
-# libvorlane.so, start it and check the strokes of the sample glyph file.
+# libvorlane.so, start it and check the strokes of the sample glyph file and
+# of the bundled real glyphs, and draw the bundled glyphs as SVG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -10,3 +11,9 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$jobs" --target vorlane_host
 echo "== check: the parts of every stroke against its class template"
 build/release/vorlane_host check data/samples/sample-glyphs.json
+echo "== check: every stroke of the bundled real glyphs (data/glyphs)"
+build/release/vorlane_host check data/glyphs/*.json > build/release/check-glyphs.txt
+echo "$(grep -c '^glyph' build/release/check-glyphs.txt) glyphs, $(grep -c '^  stroke' build/release/check-glyphs.txt) strokes checked: build/release/check-glyphs.txt"
+echo "== svg: the bundled glyphs with their stroke codes"
+build/release/vorlane_host svg -o build/release/glyphs.svg data/glyphs/*.json
+echo "build/release/glyphs.svg"

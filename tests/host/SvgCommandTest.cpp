@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,7 +10,9 @@
 
 namespace {
 
-const std::string kWater = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs/6c34.json";  // 水, 4 strokes
+const std::string kGlyphs = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs/";
+const std::string kWater = kGlyphs + "6c34.json";  // 水, 4 strokes
+const std::string kTen = kGlyphs + "5341.json";    // 十, 2 strokes
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -16,14 +20,28 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(SvgCommand, DrawsEveryStrokeOfABundledGlyph) {
+TEST(SvgCommand, DrawsEveryStrokeOfEveryGlyphFile) {
   std::ostringstream out, err;
-  EXPECT_EQ(RunSvgCommand({kWater}, out, err), 0);
+  EXPECT_EQ(RunSvgCommand({kWater, kTen}, out, err), 0);
   EXPECT_EQ(err.str(), "");
   const std::string doc = out.str();
-  EXPECT_EQ(Count(doc, "<path d="), 4u);
+  EXPECT_EQ(Count(doc, "<path d="), 6u);
   EXPECT_EQ(Count(doc, ">水 U+6C34</text>"), 1u);
+  EXPECT_EQ(Count(doc, ">十 U+5341</text>"), 1u);
   EXPECT_EQ(doc.rfind("</svg>\n"), doc.size() - 7);
+}
+
+TEST(SvgCommand, WritesThePictureFileWhenAsked) {
+  const std::string picture = ::testing::TempDir() + "svg-command-test.svg";
+  std::remove(picture.c_str());
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSvgCommand({"-o", picture, kTen}, out, err), 0);
+  EXPECT_EQ(out.str(), "");
+  std::ifstream in(picture);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(Count(text.str(), "<path d="), 2u);
+  std::remove(picture.c_str());
 }
 
 TEST(SvgCommand, BadArgumentsAndFilesAreReported) {
@@ -33,9 +51,10 @@ TEST(SvgCommand, BadArgumentsAndFilesAreReported) {
     const char* message;
   } cases[] = {
       {{}, 2, "usage: svg"},
-      {{kWater, "a.svg", "b.svg"}, 2, "usage: svg"},
-      {{"/nonexistent/glyphs.json"}, 1, "/nonexistent/glyphs.json"},
-      {{kWater, "/nonexistent-folder/p.svg"}, 1, "cannot write /nonexistent-folder/p.svg"},
+      {{"-o", "a.svg"}, 2, "usage: svg"},
+      // A bad file among good ones: nothing is drawn.
+      {{kWater, "/nonexistent/glyphs.json"}, 1, "/nonexistent/glyphs.json"},
+      {{"-o", "/nonexistent-folder/p.svg", kWater}, 1, "cannot write /nonexistent-folder/p.svg"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
