@@ -1,17 +1,11 @@
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "TestProcess.h"
 #include "host/CheckCommand.h"
-
-extern char** environ;
 
 namespace {
 
@@ -43,42 +37,11 @@ VorlaneExports EngineExports() {
   return e;
 }
 
-// Runs the host program (argument vector, no shell); returns its exit status.
 int RunHost(const std::vector<std::string>& args, std::string* out, std::string* err) {
   const std::string lib = VORLANE_LIBRARY_PATH;
-  const std::string host = lib.substr(0, lib.rfind('/')) + "/vorlane_host";
-  std::vector<std::string> all = {host};
+  std::vector<std::string> all = {lib.substr(0, lib.rfind('/')) + "/vorlane_host"};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(&a[0]);
-  argv.push_back(nullptr);
-  const std::string outPath = testing::TempDir() + std::to_string(getpid()) + "_host_out.txt";
-  const std::string errPath = testing::TempDir() + std::to_string(getpid()) + "_host_err.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  auto slurp = [](const std::string& p) {
-    std::ostringstream s;
-    FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return std::string();
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.write(buf, static_cast<std::streamsize>(n));
-    std::fclose(f);
-    return s.str();
-  };
-  *out = slurp(outPath);
-  *err = slurp(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testprocess::Run(all, out, err);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
+#include <set>
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "TestProcess.h"
 #include "interface/ErrorTable.h"
 #include "interface/ModuleState.h"
 #include "interface/StrokeMessageTable.h"
@@ -106,6 +109,27 @@ TEST_F(SharedLibrary, ExportsTheSixNames) {
     EXPECT_NE(dlsym(handle_, name), nullptr) << name;
   // Engine internals stay hidden.
   EXPECT_EQ(dlsym(handle_, "_Z17ModuleKeyPointMapv"), nullptr);
+}
+
+TEST(SharedLibraryFile, OnlyTheSixExportsHaveCLinkage) {
+  std::string out, err;
+  if (testprocess::Run({"nm", "-D", "--defined-only", VORLANE_LIBRARY_PATH}, &out, &err) != 0)
+    GTEST_SKIP() << "nm not available: " << err;
+  std::set<std::string> cNames;
+  size_t start = 0;
+  while (start < out.size()) {
+    const size_t end = out.find('\n', start);
+    const std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? out.size() : end + 1;
+    const std::string name = line.substr(line.rfind(' ') + 1);
+    if (name.empty()) continue;
+    // C++ names that are members of the host-shared types may show too.
+    if (std::regex_match(name, std::regex("_ZNK?[0-9]+TS_(AffineMatrix|Curve|Contour|Stroke|Glyph).*"))) continue;
+    cNames.insert(name);
+  }
+  const std::set<std::string> six = {"TSS_InitVorlane", "TSS_FreeVorlane", "TSS_StrokeDismantling",
+                                     "TSQE_CheckReplaceGlyph", "TSS_Vorlane", "TSS_StrokeClustering"};
+  EXPECT_EQ(cNames, six);
 }
 
 TEST_F(SharedLibrary, UseCountsUnchangedAfterEveryExport) {
