@@ -349,11 +349,23 @@ int CurveSegment::PointOnCubic(const CurveSegment& p, const CurveSegment& c, dou
     double ts[kSegmentResultCapacity];
     Point2d pts[kSegmentResultCapacity];
     unsigned n = 0;
-    IntersectWithFilter(probe, c, ts, pts, n, 1, 1);
+    // The box of the reference piece is grown by the acceptance distance:
+    // a crossing at a piece end sits on the edge of that box, and the probe
+    // can meet c just beyond it.
+    IntersectWithFilter(probe, c, ts, pts, n, 1, 1, Tol::TolCoordScaled);
     if (n == 0) return 0;
     qx = pts[0].x;
     qy = pts[0].y;
     qt = ts[0];
+  } else if (std::fmin(std::fabs(v - vs), std::fabs(v - ve)) < Tol::TolCoordScaled) {
+    // Just beyond an end of c: a crossing of two chords that are flat only
+    // within 0.25 can fall there when the true crossing sits at the end of
+    // a piece. The nearer end stands for it; the distance test below still
+    // decides.
+    const bool atStart = std::fabs(v - vs) <= std::fabs(v - ve);
+    qx = atStart ? c.x0 : c.x3;
+    qy = atStart ? c.y0 : c.y3;
+    qt = atStart ? 0.0 : 1.0;
   } else {
     return 0;
   }
@@ -627,6 +639,8 @@ unsigned ClipPieces(const CurveSegment& cubic, CurveSegment pieces[14], double r
 // Pieces whose end boxes lie this far apart cannot give a point: every
 // point the clipping records lies within 0.5 of both curves.
 constexpr double kPieceGap = 1.0;
+// Crossings found closer than this, in glyph units, are one crossing.
+constexpr double kSameCrossing = 1.0;
 
 bool PiecesNear(const CurveSegment& a, const CurveSegment& b) {
   return !(std::fmin(a.x0, a.x3) > std::fmax(b.x0, b.x3) + kPieceGap ||
@@ -688,6 +702,7 @@ int CurveSegment::IntersectCubicCubic(const CurveSegment& a, const CurveSegment&
   const unsigned na = ClipPieces(wa, pa, ra);
   const unsigned nb = ClipPieces(wb, pb, rb);
   double clipA[kSegmentResultCapacity], clipB[kSegmentResultCapacity];
+  Point2d found[kSegmentResultCapacity];
   for (unsigned i = 0; i < na; ++i) {
     for (unsigned j = 0; j < nb; ++j) {
       if (!PiecesNear(pa[i], pb[j])) continue;
@@ -697,10 +712,15 @@ int CurveSegment::IntersectCubicCubic(const CurveSegment& a, const CurveSegment&
       pa[i].IntersectPieces(pa[i], pb[j], ta, tb, pp, n);
       for (unsigned k = 0; k < n; ++k) {
         const double x = TruncateTowardZero(pp[k].x), y = TruncateTowardZero(pp[k].y);
-        // One crossing on a piece boundary is found by both pieces.
+        // One crossing on a piece boundary is found by both pieces, each
+        // within the acceptance distance of it, so the two may truncate to
+        // neighbouring units: closer than one unit they are one crossing.
         bool seen = false;
-        for (unsigned m = 0; m < count && !seen; ++m) seen = pts[m].x == x && pts[m].y == y;
+        for (unsigned m = 0; m < count && !seen; ++m)
+          seen = (pts[m].x == x && pts[m].y == y) ||
+                 std::hypot(found[m].x - pp[k].x, found[m].y - pp[k].y) < kSameCrossing;
         if (seen || count >= kSegmentResultCapacity) continue;
+        found[count] = pp[k];
         pts[count].Set(x, y);
         clipA[count] = ra[2 * i] + (ra[2 * i + 1] - ra[2 * i]) * ta[k];
         clipB[count] = rb[2 * j] + (rb[2 * j + 1] - rb[2 * j]) * tb[k];

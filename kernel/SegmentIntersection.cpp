@@ -226,7 +226,8 @@ int CurveSegment::IntersectLineCubic(const CurveSegment& line, const CurveSegmen
 }
 
 int CurveSegment::IntersectWithFilter(const CurveSegment& line, const CurveSegment& s, double tS[],
-                                      Point2d pts[], unsigned& count, int sIsCubic, int filter) const {
+                                      Point2d pts[], unsigned& count, int sIsCubic, int filter,
+                                      double margin) const {
   count = 0;
   double tL[kSegmentResultCapacity];
   const int result = sIsCubic ? IntersectLineCubic(line, s, tL, tS, pts, count)
@@ -234,8 +235,8 @@ int CurveSegment::IntersectWithFilter(const CurveSegment& line, const CurveSegme
   if (!filter || count == 0) return result;
   const double ex = isCubic ? x3 : x1;
   const double ey = isCubic ? y3 : y1;
-  const double minX = std::fmin(x0, ex) - Tol::TolEpsilon, maxX = std::fmax(x0, ex) + Tol::TolEpsilon;
-  const double minY = std::fmin(y0, ey) - Tol::TolEpsilon, maxY = std::fmax(y0, ey) + Tol::TolEpsilon;
+  const double minX = std::fmin(x0, ex) - margin, maxX = std::fmax(x0, ex) + margin;
+  const double minY = std::fmin(y0, ey) - margin, maxY = std::fmax(y0, ey) + margin;
   const double sEndX = sIsCubic ? s.x3 : s.x1;
   const double sEndY = sIsCubic ? s.y3 : s.y1;
   unsigned kept = 0;

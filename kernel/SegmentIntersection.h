@@ -57,9 +57,11 @@ class CurveSegment {
   // fallback. At most three crossings.
   static int IntersectLineCubic(const CurveSegment& line, const CurveSegment& cubic, double tL[],
                                 double tC[], Point2d pts[], unsigned& count);
-  // This segment supplies the filter box. Parameters on line are not kept.
+  // This segment supplies the filter box, its end points grown by margin.
+  // Parameters on line are not kept.
   int IntersectWithFilter(const CurveSegment& line, const CurveSegment& s, double tS[], Point2d pts[],
-                          unsigned& count, int sIsCubic, int filter) const;
+                          unsigned& count, int sIsCubic, int filter,
+                          double margin = IntersectionTolerances::TolEpsilon) const;
   // The parameter and other coordinate of the cubic where x (ParamAtY: y)
   // is met inside [0, 1]. False, with t and the coordinate untouched, when
   // nothing qualifies: callers count that as a mismatch.

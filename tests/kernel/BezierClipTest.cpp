@@ -255,3 +255,79 @@ TEST(OverlapTest, AxisParallelPiecesReportTheirCommonEnds) {
   EXPECT_EQ(tB[1], 0);
   EXPECT_EQ(CurveSegment::OverlapTest(up, Cubic(11, 0, 11, 10, 11, 20, 11, 30), tA, tB, pts, 0.0005), 0);
 }
+
+TEST(IntersectCubicCubic, CrossingJustInsideAPieceEndIsFound) {
+  // Each crossing lies a hair past the extremum where one cubic is cut, so
+  // the clipped chords meet just outside the piece's range.
+  struct Case {
+    CurveSegment a, b;
+    double x, y, tA, tB;
+  } cases[] = {
+      {Cubic(171, 170, 254, 399, 15, 121, 68, 24), Cubic(41, 11, 115, 196, 177, 331, 296, 209), 60.244, 58.393,
+       0.89855, 0.08772},
+      {Cubic(124, 356, 127, 144, 295, 88, 73, 294), Cubic(238, 52, 129, 375, 59, 61, 242, 317), 187.724, 166.032,
+       0.60582, 0.16673},
+  };
+  for (const Case& c : cases) {
+    Crossings got = CubicCubic(c.a, c.b);
+    ExpectConsistent(c.a, c.b, got);
+    bool seen = false;
+    for (unsigned i = 0; i < got.count; ++i) {
+      if (std::fabs(got.pts[i].x - c.x) > 1.5 || std::fabs(got.pts[i].y - c.y) > 1.5) continue;
+      seen = true;
+      EXPECT_NEAR(got.tA[i], c.tA, 5e-3);
+      EXPECT_NEAR(got.tB[i], c.tB, 5e-3);
+    }
+    EXPECT_TRUE(seen) << "crossing near (" << c.x << ", " << c.y << ")";
+  }
+}
+
+TEST(IntersectCubicCubic, FindsEveryClearCrossingOfRandomGlyphSizedPairs) {
+  // Reference: the crossings of dense polylines of the two cubics. Only
+  // clear crossings count (not grazing, not at the curves' ends, not next to
+  // another crossing); every one must be reported, and every reported point
+  // must lie near a crossing or a touch of the two curves.
+  uint32_t state = 12345;
+  auto next = [&state]() {
+    state = state * 1103515245u + 12345u;
+    return static_cast<double>((state >> 8) % 401);
+  };
+  const int kSteps = 300;
+  for (int pair = 0; pair < 150; ++pair) {
+    CurveSegment c[2];
+    for (CurveSegment& s : c) s = Cubic(next(), next(), next(), next(), next(), next(), next(), next());
+    std::vector<Point2d> poly[2];
+    for (int k = 0; k < 2; ++k)
+      for (int i = 0; i <= kSteps; ++i) poly[k].push_back(Point2d(CubicX(c[k], double(i) / kSteps), CubicY(c[k], double(i) / kSteps)));
+    struct Ref {
+      Point2d p;
+      double sine, tA, tB;
+    };
+    std::vector<Ref> refs;
+    for (int i = 0; i < kSteps; ++i) {
+      for (int j = 0; j < kSteps; ++j) {
+        const Point2d &a0 = poly[0][i], &a1 = poly[0][i + 1], &b0 = poly[1][j], &b1 = poly[1][j + 1];
+        const double dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
+        const double den = dax * dby - day * dbx;
+        if (den == 0) continue;
+        const double s = ((b0.x - a0.x) * dby - (b0.y - a0.y) * dbx) / den;
+        const double u = ((b0.x - a0.x) * day - (b0.y - a0.y) * dax) / den;
+        if (s < 0 || s >= 1 || u < 0 || u >= 1) continue;
+        refs.push_back({Point2d(a0.x + s * dax, a0.y + s * day), std::fabs(den) / std::hypot(dax, day) / std::hypot(dbx, dby),
+                        (i + s) / kSteps, (j + u) / kSteps});
+      }
+    }
+    Crossings got = CubicCubic(c[0], c[1]);
+    ExpectConsistent(c[0], c[1], got);
+    for (const Ref& r : refs) {
+      bool alone = true;
+      for (const Ref& o : refs)
+        if (&o != &r && std::hypot(o.p.x - r.p.x, o.p.y - r.p.y) < 5) alone = false;
+      if (r.sine < 0.1 || !alone || r.tA < 0.01 || r.tA > 0.99 || r.tB < 0.01 || r.tB > 0.99) continue;
+      bool seen = false;
+      for (unsigned i = 0; i < got.count; ++i)
+        seen = seen || (std::fabs(got.pts[i].x - r.p.x) < 1.5 && std::fabs(got.pts[i].y - r.p.y) < 1.5);
+      EXPECT_TRUE(seen) << "pair " << pair << ": crossing at (" << r.p.x << ", " << r.p.y << ") missed";
+    }
+  }
+}
