@@ -196,15 +196,15 @@ function readmeBlock(src, paired, derived) {
     // Some types hold two shapes, written a|b; a bar would split the table cell.
     const name = `${row.shape} ${row.name}`.replace(/\|/g, ' / ');
     const senses = t.senses ? t.senses.split('').map((s) => (s === '0' ? 'cw' : 'ccw')).join(' ') : '–';
-    return `| ${c.cls} | ${c.letter} | ${name} | ${c.points} | ${t.kp.map((p) => `(${p[0]}, ${p[1]})`).join(' ')} | ${senses} | ${t.hooks || '–'} | ${t.char} | ${agree.total} | ${pct(agree.senses, agree.total)} | ${pct(agree.hooks, agree.total)} | ${pct(agree.both, agree.total)} |`;
+    return `| ${c.cls} | ${c.letter} | ${name} | ${c.points} | ${t.kp.map((p) => `(${p[0]}, ${p[1]})`).join(' ')} | ${senses} | ${t.hooks || '–'} | ${t.char} | ${agree.total} | ${pct(agree.senses, agree.total)} | ${pct(agree.hooks, agree.total)} | ${pct(agree.both, agree.total)} | ${c.points > 2 ? agree.medianTailShare.toFixed(2) : '–'} |`;
   });
   const total = derived.reduce((s, d) => s + d.agree.total, 0);
   const both = derived.reduce((s, d) => s + d.agree.both, 0);
   return [
     `Derived from the medians of ${paired.list.length} characters (${total} strokes) that both sources hold with equal stroke counts (${paired.disagree} disagree, ${paired.missing} are missing from the outline data).`,
     '',
-    '| class | type | name | key points | template key points (glyph units, y down) | turn senses | hook ends | from | strokes | turns agree | hooks agree | both agree |',
-    '|---|---|---|---|---|---|---|---|---|---|---|---|',
+    '| class | type | name | key points | template key points (glyph units, y down) | turn senses | hook ends | from | strokes | turns agree | hooks agree | both agree | last / longest |',
+    '|---|---|---|---|---|---|---|---|---|---|---|---|---|',
     ...rows,
     '',
     `All classes: ${pct(both, total)} of the strokes agree with their template in turn senses and hook ends.`,

@@ -128,6 +128,15 @@ function deriveTemplate(samples, typeHooks) {
   return { kp: best.kp, char: best.char, senses, hooks: hookEnds(best.kp) };
 }
 
+// The last segment's share of the longest one, the figure the quarter rule
+// reads at the tail.
+function tailShare(kp) {
+  const d = [];
+  for (let i = 1; i < kp.length; i++) d.push(Math.hypot(kp[i][0] - kp[i - 1][0], kp[i][1] - kp[i - 1][1]));
+  const m = Math.max(0, ...d);
+  return m > 0 ? d[d.length - 1] / m : 0;
+}
+
 function agreement(samples, template) {
   let senses = 0, hooks = 0, both = 0;
   for (const s of samples) {
@@ -135,7 +144,8 @@ function agreement(samples, template) {
     const a = sig.senses === template.senses, b = sig.hooks === template.hooks;
     senses += a; hooks += b; both += a && b;
   }
-  return { total: samples.length, senses, hooks, both };
+  const shares = samples.map((s) => tailShare(s.kp)).sort((x, y) => x - y);
+  return { total: samples.length, senses, hooks, both, medianTailShare: shares[Math.floor(shares.length / 2)] };
 }
 
-module.exports = { simplify, roundPoint, turnSenses, hookEnds, signature, deriveTemplate, agreement };
+module.exports = { simplify, roundPoint, turnSenses, hookEnds, tailShare, signature, deriveTemplate, agreement };

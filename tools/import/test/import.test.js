@@ -78,5 +78,8 @@ test('the template has the type hooks and the commonest turns, and agreement cou
   assert.equal(t.hooks, 'tail');
   assert.equal(t.senses, kp.turnSenses(hook(-45)));
   assert.equal(t.char, 'c'); // nearest to the mean of a, b, c
-  assert.deepEqual(kp.agreement(samples, t), { total: 5, senses: 4, hooks: 4, both: 3 });
+  const a = kp.agreement(samples, t);
+  assert.deepEqual([a.total, a.senses, a.hooks, a.both], [5, 4, 4, 3]);
+  // Tail shares 40, 45, 45, 50 and 200 against 300 (more or less): the middle one.
+  assert.ok(Math.abs(a.medianTailShare - Math.hypot(45, 20) / 300) < 1e-12);
 });
