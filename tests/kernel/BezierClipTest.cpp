@@ -331,3 +331,58 @@ TEST(IntersectCubicCubic, FindsEveryClearCrossingOfRandomGlyphSizedPairs) {
     }
   }
 }
+
+TEST(ClipHelpers, BoxesFlatnessAndPointsOnACurve) {
+  // Boxes of the two ends only, apart by more than 0.0005 in x or y.
+  const CurveSegment unit = Cubic(0, 0, 1, 0, 2, 0, 3, 3);
+  struct BoxCase {
+    CurveSegment other;
+    int overlap;
+  } boxes[] = {
+      {Cubic(3.0004, 0, 4, 1, 5, 1, 6, 2), 1},
+      {Cubic(3.0006, 0, 4, 1, 5, 1, 6, 2), 0},
+      {Cubic(0, -2, 1, -1, 2, -1, 3, -0.0006), 0},
+      {Cubic(-1, -1, 1, 1, 2, 2, 4, 4), 1},
+  };
+  for (const BoxCase& b : boxes) {
+    EXPECT_EQ(CurveSegment::BoxesOverlap(unit, b.other), b.overlap) << b.other.x0 << "," << b.other.y3;
+    EXPECT_EQ(CurveSegment::BoxesOverlap(b.other, unit), b.overlap);
+  }
+  // Flat: a narrow chord in either axis, or controls within tol of the chord.
+  EXPECT_EQ(CurveSegment::IsFlat(Cubic(0, 0, 5, 40, 5, 60, 0.2, 100), 0.25), 1);
+  EXPECT_EQ(CurveSegment::IsFlat(Cubic(0, 0, 10, 10.2, 20, 19.9, 30, 30), 0.25), 1);
+  CurveSegment rising, falling;
+  CurveSegment::SplitHalf(Arch(), rising, falling);
+  EXPECT_EQ(CurveSegment::IsFlat(rising, 0.25), 0);
+
+  // The arch at t = 0.25 is (15.625, 56.25), the middle of its rising half.
+  double t[2] = {-1, -1};
+  EXPECT_EQ(CurveSegment::PointOnCurveByAxis(Line(15.625, 56.45, 0, 0), rising, t), 1);
+  EXPECT_NEAR(t[0], 0.5, 5e-3);
+  EXPECT_EQ(t[0], t[1]);
+  EXPECT_EQ(CurveSegment::PointOnCurveByAxis(Line(15.625, 57.5, 0, 0), rising, t), 0);
+}
+
+TEST(ClipIntersect, PastTheDepthLimitGivesUpWithoutPoints) {
+  // The rising half of the arch and the falling half of the flipped arch
+  // cross once, near (11.5, 50).
+  CurveSegment a, b, rest;
+  CurveSegment::SplitHalf(Arch(), a, rest);
+  CurveSegment::SplitHalf(Cubic(0, 100, 0, 0, 100, 0, 100, 100), b, rest);
+  double ta[9], tb[9];
+  Point2d pts[9];
+  ClipCurve ca, cb;
+  ca.curve = a;
+  ca.params = ta;
+  cb.curve = b;
+  cb.params = tb;
+  unsigned count = 0, depth = kClipMaxDepth;
+  int overlap = 0;
+  EXPECT_EQ(a.ClipIntersect(ca, cb, pts, count, overlap, depth, 0, 0), 12);
+  EXPECT_EQ(count, 0u);
+  depth = 0;
+  EXPECT_EQ(a.ClipIntersect(ca, cb, pts, count, overlap, depth, 0, 0), 0);
+  EXPECT_EQ(depth, 0u);
+  ASSERT_EQ(count, 1u);
+  EXPECT_NEAR(pts[0].y, 50, 0.5);
+}
