@@ -183,7 +183,7 @@ double ContourAnalyzer::PixelArea() const {
   std::vector<platform::IntPoint> poly;
   poly.reserve(pts.size());
   for (const Point2d& p : pts) poly.push_back({RoundAddHalf(p.x), RoundAddHalf(p.y)});
-  return platform::Region::FromPolygon(poly).Area();
+  return platform::Region::PolygonArea(poly);
 }
 
 double ContourAnalyzer::TangentCosine(CurveRecord a, CurveRecord b) {

@@ -1,6 +1,7 @@
 #include "platform/Region.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -9,39 +10,68 @@ namespace {
 
 // One non-horizontal polygon edge, oriented downward: it takes part in the
 // rows yTop <= y < yBottom and crosses row y at
-// xTop + (y - yTop) * (xBottom - xTop) / (yBottom - yTop).
+// xTop + (y - yTop) * dx / dy, dy = yBottom - yTop > 0.
+//
+// The scanline steps it row by row in exact integers: ceil holds the least
+// integer not below the crossing and rem = ceil * dy - (crossing * dy), in
+// [0, dy), so no row needs a division.
 struct Edge {
   int64_t yTop;
   int64_t yBottom;
-  int64_t xTop;
-  int64_t dx;
+  int64_t dy;
+  int64_t stepQ;  // floor(dx / dy)
+  int64_t stepR;  // dx - stepQ * dy, in [0, dy)
+  int64_t ceil;
+  int64_t rem;
+
+  Edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1) : yTop(y0), yBottom(y1), dy(y1 - y0) {
+    const int64_t dx = x1 - x0;
+    stepQ = FloorDiv(dx, dy);
+    stepR = dx - stepQ * dy;
+    ceil = x0;  // the crossing of row yTop is x0 itself
+    rem = 0;
+  }
+
+  void NextRow() {
+    ceil += stepQ;
+    rem -= stepR;
+    if (rem < 0) {
+      ceil += 1;
+      rem += dy;
+    }
+  }
+
+  static int64_t FloorDiv(int64_t num, int64_t den) {
+    int64_t q = num / den;
+    if (num % den != 0 && num < 0) --q;
+    return q;
+  }
 };
-
-// The least integer not below num / den, for den > 0.
-int64_t CeilDiv(int64_t num, int64_t den) {
-  int64_t q = num / den;
-  if (num % den != 0 && num > 0) ++q;
-  return q;
-}
-
-// ceil of the crossing of edge e with row y, exactly.
-int64_t CrossingCeil(const Edge& e, int64_t y) {
-  const int64_t dy = e.yBottom - e.yTop;
-  return CeilDiv(e.xTop * dy + (y - e.yTop) * e.dx, dy);
-}
 
 bool InsideLimit(const IntPoint& p) {
   return std::abs(static_cast<int64_t>(p.x)) <= Region::kCoordinateLimit &&
          std::abs(static_cast<int64_t>(p.y)) <= Region::kCoordinateLimit;
 }
 
-}  // namespace
+// Few edges cross one row of a stroke outline: insertion sort beats a
+// general sort there.
+void SortSmall(std::vector<int64_t>& v) {
+  for (size_t i = 1; i < v.size(); ++i) {
+    const int64_t x = v[i];
+    size_t j = i;
+    for (; j > 0 && v[j - 1] > x; --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
 
-Region Region::FromPolygon(const std::vector<IntPoint>& points) {
-  Region region;
+// The scanline: calls row(y, crossings) for every row that the polygon
+// crosses, with the sorted ceilings of its crossings. false when the polygon
+// is refused (too few points, a coordinate beyond the limit).
+template <typename Row>
+bool ScanPolygon(const std::vector<IntPoint>& points, Row row) {
   const size_t n = points.size();
-  if (n < 3) return region;
-  if (!std::all_of(points.begin(), points.end(), InsideLimit)) return region;
+  if (n < 3) return false;
+  if (!std::all_of(points.begin(), points.end(), InsideLimit)) return false;
 
   std::vector<Edge> edges;
   edges.reserve(n);
@@ -51,41 +81,70 @@ Region Region::FromPolygon(const std::vector<IntPoint>& points) {
     if (a.y == b.y) continue;  // horizontal or repeated point: no row crossing
     const IntPoint& top = a.y < b.y ? a : b;
     const IntPoint& bottom = a.y < b.y ? b : a;
-    edges.push_back({top.y, bottom.y, top.x, static_cast<int64_t>(bottom.x) - top.x});
+    edges.emplace_back(top.x, top.y, bottom.x, bottom.y);
   }
-  if (edges.empty()) return region;
+  if (edges.empty()) return true;
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.yTop < r.yTop; });
 
-  std::vector<const Edge*> active;
+  std::vector<Edge*> active;
   std::vector<int64_t> crossings;
   size_t next = 0;
   int64_t y = edges.front().yTop;
+  // The first row at which an active edge ends: the active list only
+  // changes at such rows and where the next edge begins.
+  int64_t firstEnd = y;
   while (next < edges.size() || !active.empty()) {
     if (active.empty()) y = std::max(y, edges[next].yTop);
-    while (next < edges.size() && edges[next].yTop <= y) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->yBottom <= y; }),
-                 active.end());
-    if (active.empty()) continue;
-
+    const bool adds = next < edges.size() && edges[next].yTop <= y;
+    if (adds || y >= firstEnd) {
+      while (next < edges.size() && edges[next].yTop <= y) active.push_back(&edges[next++]);
+      active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->yBottom <= y; }),
+                   active.end());
+      firstEnd = INT64_MAX;
+      for (const Edge* e : active) firstEnd = std::min(firstEnd, e->yBottom);
+      if (active.empty()) continue;
+    }
     crossings.clear();
-    for (const Edge* e : active) crossings.push_back(CrossingCeil(*e, y));
-    std::sort(crossings.begin(), crossings.end());
+    for (Edge* e : active) {
+      crossings.push_back(e->ceil);
+      e->NextRow();
+    }
+    SortSmall(crossings);
+    row(y, crossings);
+    ++y;
+  }
+  return true;
+}
+
+}  // namespace
+
+Region Region::FromPolygon(const std::vector<IntPoint>& points) {
+  Region region;
+  std::vector<Span>& spans = region.spans_;
+  ScanPolygon(points, [&spans](int64_t y, const std::vector<int64_t>& crossings) {
     // Every closed polygon crosses a row an even number of times under the
     // half-open rule; pair them up and join spans that touch.
-    const size_t rowStart = region.spans_.size();
+    const size_t rowStart = spans.size();
     for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
       const int32_t x0 = static_cast<int32_t>(crossings[k]);
       const int32_t x1 = static_cast<int32_t>(crossings[k + 1]);
       if (x0 >= x1) continue;
-      if (region.spans_.size() > rowStart && region.spans_.back().x1 >= x0) {
-        region.spans_.back().x1 = std::max(region.spans_.back().x1, x1);
+      if (spans.size() > rowStart && spans.back().x1 >= x0) {
+        spans.back().x1 = std::max(spans.back().x1, x1);
       } else {
-        region.spans_.push_back({static_cast<int32_t>(y), x0, x1});
+        spans.push_back({static_cast<int32_t>(y), x0, x1});
       }
     }
-    ++y;
-  }
+  });
   return region;
+}
+
+double Region::PolygonArea(const std::vector<IntPoint>& points) {
+  int64_t cells = 0;
+  ScanPolygon(points, [&cells](int64_t, const std::vector<int64_t>& crossings) {
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) cells += crossings[k + 1] - crossings[k];
+  });
+  return static_cast<double>(cells);
 }
 
 Region Region::Intersect(const Region& a, const Region& b) {

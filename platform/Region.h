@@ -50,6 +50,9 @@ class Region {
   // points, or any coordinate beyond the limit, give the empty region.
   static Region FromPolygon(const std::vector<IntPoint>& points);
 
+  // The area of FromPolygon(points) without keeping its cells.
+  static double PolygonArea(const std::vector<IntPoint>& points);
+
   // The cells in both regions.
   static Region Intersect(const Region& a, const Region& b);
 

@@ -50,7 +50,10 @@ TEST(Region, AreaCountsUnitCells) {
       {"no points", Poly({}), 0},
       {"beyond the coordinate limit", Poly({{0, 0}, {Region::kCoordinateLimit + 1, 0}, {0, 10}}), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Region::FromPolygon(c.poly).Area(), c.area) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Region::FromPolygon(c.poly).Area(), c.area) << c.name;
+    EXPECT_EQ(Region::PolygonArea(c.poly), c.area) << c.name;
+  }
 }
 
 TEST(Region, IntersectionOfOverlappingShapes) {
@@ -98,6 +101,7 @@ TEST(Region, CellsAgreeWithEvenOddPointTest) {
       }
     }
     ASSERT_EQ(r.Area(), cells) << "round " << round;
+    ASSERT_EQ(Region::PolygonArea(poly), cells) << "round " << round;
   }
 }
 
