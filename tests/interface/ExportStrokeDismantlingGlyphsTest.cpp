@@ -1,0 +1,162 @@
+// Every stroke of the bundled real glyphs through the dismantling export.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/StrokeDismantler.h"
+#include "host/GlyphFile.h"
+#include "interface/HostConversion.h"
+#include "interface/ModuleState.h"
+#include "kernel/CurveTool.h"
+#include "vorlane/vorlane.h"
+
+namespace {
+
+using PartList = std::list<boost::shared_ptr<TS_Contour>>;
+
+bool IsClosed(const TS_Contour& contour) {
+  std::vector<Point2d> starts, ends;
+  for (const auto& curve : *contour.Curves()) {
+    Point2d p[4];
+    curve->GetPoints(p, false);
+    starts.push_back(p[0]);
+    ends.push_back(p[3]);
+  }
+  if (starts.empty()) return false;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const Point2d& prev = ends[(i + ends.size() - 1) % ends.size()];
+    if (starts[i].x != prev.x || starts[i].y != prev.y) return false;
+  }
+  return true;
+}
+
+// Whether the codes follow the order of the export: head 0 and tail 1 when
+// cut, turn pieces 3, 4, ..., hooks 2 (tail first, then head), then two
+// copies per turn piece coded from the highest piece code upward in steps of
+// the number of turn pieces. Sets the counts of each part kind.
+bool CodesInOrder(const std::vector<int>& codes, int& heads, int& tails, int& turns, int& hooks) {
+  heads = tails = turns = hooks = 0;
+  // Each turn piece comes with two copies: a third of the codes from 3 up.
+  const long turnCodes = std::count_if(codes.begin(), codes.end(), [](int c) { return c >= 3; });
+  if (turnCodes % 3 != 0) return false;
+  const int m = static_cast<int>(turnCodes / 3);
+  size_t i = 0;
+  if (i < codes.size() && codes[i] == 0) ++heads, ++i;
+  if (i < codes.size() && codes[i] == 1) ++tails, ++i;
+  for (; turns < m; ++turns, ++i)
+    if (i >= codes.size() || codes[i] != 3 + turns) return false;
+  while (i < codes.size() && codes[i] == 2 && hooks < 2) ++hooks, ++i;
+  int highest = 0;
+  for (size_t j = 0; j < i; ++j) highest = std::max(highest, codes[j]);
+  for (int c = 1; c <= 2 * m; ++c, ++i)
+    if (i >= codes.size() || codes[i] != highest + c * m) return false;
+  return i == codes.size();
+}
+
+struct ClassTally {
+  int strokes = 0;
+  int matched = 0;   // the key points were placed
+  int anyPart = 0;   // at least one part was cut
+  int complete = 0;  // every part the template asks for was cut
+};
+
+class ExportStrokeDismantlingGlyphs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = *ModuleKeyPointMap();
+    ModuleKeyPointMap()->clear();
+    CurveTool::LoadStrokeKeyPoints(std::string(VORLANE_SOURCE_DIR) + "/data/vorlane/strokeKeyPt_73.txt",
+                                   ModuleKeyPointMap());
+  }
+  void TearDown() override { *ModuleKeyPointMap() = saved_; }
+
+ private:
+  StrokeKeyPointMap saved_;
+};
+
+}  // namespace
+
+TEST_F(ExportStrokeDismantlingGlyphs, EveryBundledStrokeGivesClosedPartsInOrder) {
+  ASSERT_FALSE(ModuleKeyPointMap()->empty());
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(VORLANE_SOURCE_DIR) + "/data/glyphs"))
+    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+
+  std::map<int, ClassTally> tally;
+  for (const std::string& file : files) {
+    for (const auto& glyph : glyphfile::ReadGlyphFile(file)) {
+      int index = 0;
+      for (const auto& stroke : *glyph->Strokes()) {
+        const std::string where = file + " stroke " + std::to_string(index++);
+        const boost::shared_ptr<TS_Contour> outline = *stroke->Outline();
+        const int strokeClass = static_cast<int>(stroke->Code() >> 8);
+        ClassTally& t = tally[strokeClass];
+        ++t.strokes;
+
+        PartList parts;
+        TSS_StrokeDismantling(outline, &parts);
+        std::vector<int> codes;
+        for (const auto& part : parts) {
+          codes.push_back(part->Code());
+          EXPECT_TRUE(IsClosed(*part)) << where << " part " << part->Code() << ": "
+                                       << glyphfile::SvgPathFromContour(*part);
+        }
+        int heads, tails, turns, hooks;
+        EXPECT_TRUE(CodesInOrder(codes, heads, tails, turns, hooks)) << where;
+
+        // The dismantler's own verdict on the key points, on a copy.
+        RecordContour records;
+        ContourToRecords(outline, &records);
+        StrokeDismantler d(&records);
+        d.SetStrokeClass(strokeClass);
+        d.SetKeyPointMap(ModuleKeyPointMap());
+        RecordContourList pieces;
+        const int matched = d.Dismantle(&pieces);
+        EXPECT_EQ(pieces.size(), static_cast<size_t>(heads + tails + turns + hooks)) << where;
+        CurveTool::DeleteOwnedVectors(&pieces);
+        if (!matched) {
+          EXPECT_TRUE(codes.empty()) << where;
+        }
+
+        std::map<int, int> expected;
+        auto entry = ModuleKeyPointMap()->find(strokeClass);
+        if (entry != ModuleKeyPointMap()->end())
+          CurveTool::PartCountsFromKeyPoints(&entry->second, &expected);
+        // Never more of a kind than the template has room for.
+        EXPECT_LE(heads, expected[0]) << where;
+        EXPECT_LE(tails, expected[1]) << where;
+        EXPECT_LE(hooks, expected[2]) << where;
+        EXPECT_LE(turns, expected[3]) << where;
+
+        t.matched += matched;
+        t.anyPart += codes.empty() ? 0 : 1;
+        t.complete += (matched && heads == expected[0] && tails == expected[1] && hooks == expected[2] &&
+                       turns == expected[3])
+                          ? 1
+                          : 0;
+      }
+    }
+  }
+
+  // The share per class, for the record (not a figure to hold the code to).
+  ClassTally all;
+  std::printf("class  strokes  matched  any part  complete\n");
+  for (const auto& [strokeClass, t] : tally) {
+    std::printf("%5d  %7d  %6.1f%%  %7.1f%%  %7.1f%%\n", strokeClass, t.strokes, 100.0 * t.matched / t.strokes,
+                100.0 * t.anyPart / t.strokes, 100.0 * t.complete / t.strokes);
+    all.strokes += t.strokes;
+    all.matched += t.matched;
+    all.anyPart += t.anyPart;
+    all.complete += t.complete;
+  }
+  std::printf("  all  %7d  %6.1f%%  %7.1f%%  %7.1f%%\n", all.strokes, 100.0 * all.matched / all.strokes,
+              100.0 * all.anyPart / all.strokes, 100.0 * all.complete / all.strokes);
+}
