@@ -2,6 +2,7 @@
 // does, its body).
 
 #include "host/CheckCommand.h"
+#include "host/DismantleCommand.h"
 #include "host/HostCommand.h"
 #include "host/SvgCommand.h"
 
@@ -10,6 +11,9 @@ const HostCommandEntry kHostCommands[] = {
      RunCheckCommand},
     {"svg", "[-o PICTURE.svg] GLYPHFILE...", "draw every glyph of the glyph files as SVG, a cell per glyph",
      [](HostContext& c, const CommandArgs& a) { return RunSvgCommand(a, c.out, c.err); }},
+    {"dismantle", "GLYPHFILE OUTFILE [PICTURE.svg] [--stroke N] [--fresh]",
+     "cut every stroke (or stroke N of each glyph) into its parts; write the glyphs with them and a picture",
+     RunDismantleCommand},
 };
 
 const size_t kHostCommandCount = sizeof kHostCommands / sizeof kHostCommands[0];

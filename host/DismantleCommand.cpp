@@ -1,0 +1,114 @@
+// dismantle: has the library cut every stroke of a glyph file (or one chosen
+// stroke of each glyph) into its parts, prints the part codes per stroke,
+// writes the glyphs with their parts back in the glyph file format, and
+// draws them so a person can look at the cuts: the strokes grey, each part
+// and each displaced copy of a turn in a colour of its own.
+
+#include "host/DismantleCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/GlyphFile.h"
+#include "host/SvgWriter.h"
+
+namespace {
+
+const char kUsage[] = "usage: dismantle GLYPHFILE OUTFILE [PICTURE.svg] [--stroke N] [--fresh]\n";
+
+std::string CellTitle(const TS_Glyph& glyph) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", glyph.unicode);
+  return glyph.character.empty() ? std::string(code) : glyph.character + " " + code;
+}
+
+// A stroke index: decimal digits only, so "2x" or "-1" is refused rather
+// than read as something else.
+bool ParseIndex(const std::string& text, int& index) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  index = std::atoi(text.c_str());
+  return true;
+}
+
+}  // namespace
+
+int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
+  std::vector<std::string> paths;
+  int chosen = -1;
+  bool fresh = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--stroke") {
+      if (i + 1 >= args.size() || !ParseIndex(args[i + 1], chosen)) {
+        context.err << "dismantle: --stroke needs a stroke index (0 is the first stroke)\n" << kUsage;
+        return 2;
+      }
+      ++i;
+    } else if (args[i] == "--fresh") {
+      fresh = true;
+    } else if (args[i].rfind("--", 0) == 0) {
+      context.err << "dismantle: unknown option " << args[i] << "\n" << kUsage;
+      return 2;
+    } else {
+      paths.push_back(args[i]);
+    }
+  }
+  if (paths.size() < 2 || paths.size() > 3) {
+    context.err << kUsage;
+    return 2;
+  }
+
+  glyphfile::GlyphList glyphs;
+  try {
+    glyphs = glyphfile::ReadGlyphFile(paths[0]);
+  } catch (const glyphfile::GlyphFileError& e) {
+    context.err << "dismantle: " << e.what() << "\n";
+    return 1;
+  }
+
+  int strokesSeen = 0;
+  for (const boost::shared_ptr<TS_Glyph>& glyph : glyphs) {
+    if (!glyph) continue;
+    context.out << "glyph " << CellTitle(*glyph) << "\n";
+    int index = 0;
+    for (const boost::shared_ptr<TS_Stroke>& stroke : *glyph->Strokes()) {
+      const int here = index++;
+      if (!stroke || (chosen >= 0 && here != chosen)) continue;
+      ++strokesSeen;
+      std::list<boost::shared_ptr<TS_Contour>>* parts = stroke->Parts();
+      if (fresh) parts->clear();
+      const size_t before = parts->size();
+      context.exports.strokeDismantling(*stroke->Outline(), parts);
+      context.out << "  stroke " << here << " code " << stroke->Code() << " class " << (stroke->Code() >> 8) << ": "
+                  << parts->size() - before << " parts";
+      size_t k = 0;
+      for (const auto& part : *parts)
+        if (k++ >= before) context.out << " " << part->Code();
+      context.out << "\n";
+    }
+  }
+  if (chosen >= 0 && strokesSeen == 0) {
+    context.err << "dismantle: no glyph of " << paths[0] << " has a stroke " << chosen << "\n";
+    return 1;
+  }
+
+  try {
+    glyphfile::WriteGlyphFile(paths[1], glyphs);
+  } catch (const glyphfile::GlyphFileError& e) {
+    context.err << "dismantle: " << e.what() << "\n";
+    return 1;
+  }
+  if (paths.size() == 3) {
+    SvgWriter svg;
+    for (const auto& glyph : glyphs) {
+      if (!glyph) continue;
+      svg.BeginCell(CellTitle(*glyph));
+      svg.AddGlyph(*glyph);
+    }
+    if (!svg.WriteFile(paths[2])) {
+      context.err << "dismantle: cannot write " << paths[2] << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
