@@ -1,0 +1,94 @@
+// Strokes dismantled per second over the bundled real glyphs, whole and by
+// outline size, so the cost per stroke and its growth with the number of
+// records show.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "analysis/StrokeDismantler.h"
+#include "host/GlyphFile.h"
+#include "interface/HostConversion.h"
+#include "kernel/CurveTool.h"
+
+namespace {
+
+struct BenchStroke {
+  RecordContour records;
+  int strokeClass;
+};
+
+struct Corpus {
+  StrokeKeyPointMap templates;
+  std::vector<BenchStroke> strokes;
+};
+
+const Corpus& LoadCorpus() {
+  static const Corpus corpus = [] {
+    Corpus c;
+    const std::string root = VORLANE_SOURCE_DIR;
+    CurveTool::LoadStrokeKeyPoints(root + "/data/vorlane/strokeKeyPt_73.txt", &c.templates);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/data/glyphs"))
+      if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files)
+      for (const auto& glyph : glyphfile::ReadGlyphFile(file))
+        for (const auto& stroke : *glyph->Strokes()) {
+          BenchStroke s;
+          ContourToRecords(*stroke->Outline(), &s.records);
+          s.strokeClass = static_cast<int>(stroke->Code() >> 8);
+          c.strokes.push_back(std::move(s));
+        }
+    return c;
+  }();
+  return corpus;
+}
+
+// Dismantles every stroke whose record count lies in [minRecords, maxRecords].
+void DismantleStrokes(benchmark::State& state) {
+  const Corpus& corpus = LoadCorpus();
+  const size_t minRecords = static_cast<size_t>(state.range(0));
+  const size_t maxRecords = static_cast<size_t>(state.range(1));
+  std::vector<const BenchStroke*> chosen;
+  size_t records = 0;
+  for (const BenchStroke& s : corpus.strokes)
+    if (s.records.size() >= minRecords && s.records.size() <= maxRecords) {
+      chosen.push_back(&s);
+      records += s.records.size();
+    }
+  if (chosen.empty()) {
+    state.SkipWithError("no stroke of this size");
+    return;
+  }
+  StrokeKeyPointMap templates = corpus.templates;
+  size_t pieces = 0;
+  for (auto _ : state) {
+    for (const BenchStroke* s : chosen) {
+      RecordContour outline = s->records;  // matching rotates it
+      StrokeDismantler d(&outline);
+      d.SetStrokeClass(s->strokeClass);
+      d.SetKeyPointMap(&templates);
+      RecordContourList out;
+      d.Dismantle(&out);
+      pieces += out.size();
+      CurveTool::DeleteOwnedVectors(&out);
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * chosen.size()));
+  state.counters["strokes"] = static_cast<double>(chosen.size());
+  state.counters["records_per_stroke"] = static_cast<double>(records) / chosen.size();
+  state.counters["pieces_per_stroke"] =
+      static_cast<double>(pieces) / (static_cast<double>(state.iterations()) * chosen.size());
+}
+
+}  // namespace
+
+// All strokes, then by outline size.
+BENCHMARK(DismantleStrokes)->Args({0, 100000})->Args({0, 12})->Args({13, 20})->Args({21, 30})->Args({31, 100000})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
