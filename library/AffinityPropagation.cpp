@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -137,6 +136,19 @@ VECTOR_INLINE void OffDiagonalAvailabilities(double* __restrict a, const double*
   }
 }
 
+// The top two of A + S of a row, for the first responsibilities.
+__attribute__((target_clones("avx2", "default")))
+TopTwo RowTopTwo(const double* __restrict a, const double* __restrict s, int n) {
+  LaneTops lanes;
+  TopTwo top;
+  Mask4 index = {0, 1, 2, 3};
+  int k = 0;
+  for (; k + 4 <= n; k += 4, index += 4) lanes.Add(Load4(a + k) + Load4(s + k), index);
+  for (; k < n; ++k) top.Merge(a[k] + s[k], k);
+  lanes.MergeInto(&top);
+  return top;
+}
+
 // Row i of the availabilities from row i of the responsibilities r and the
 // column sums of Rp: off the diagonal min(T - max(R, 0), 0), on it T - R,
 // damped. Returns the top two of A + S of the new row, which the next
@@ -182,32 +194,39 @@ void ResponsibilityRow(double* __restrict r, const double* __restrict s, double*
   sums[i] = sumAtI + r[i];
 }
 
-// The value of rank k (from 0) of v, as a full sort would place it. A radix
-// pass on the top 16 bits of an order-preserving key narrows the values to
-// one bucket, which is then searched: a selection in two linear passes,
+// Doubles as unsigned keys in the same order (negative values reversed
+// below the positive ones), so a radix pass can bucket them.
+uint64_t OrderKey(double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return (u >> 63) ? ~u : (u | 0x8000000000000000ull);
+}
+
+double FromOrderKey(uint64_t u) {
+  u = (u >> 63) ? (u & ~0x8000000000000000ull) : ~u;
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+
+// The key of rank k (from 0). A pass on the top 16 bits narrows the keys
+// to one bucket, which is then searched: a selection in two linear passes,
 // where the median of a few hundred thousand similarities would otherwise
-// cost as much as dozens of iterations.
-double NthSmallest(std::vector<double>& v, std::size_t k) {
-  auto key = [](double d) {
-    uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return (u >> 63) ? ~u : (u | 0x8000000000000000ull);
-  };
-  if (v.size() < 4096) {
-    std::nth_element(v.begin(), v.begin() + k, v.end(),
-                     [&](double a, double b) { return key(a) < key(b); });
-    return v[k];
+// cost as much as a dozen iterations.
+uint64_t NthSmallestKey(std::vector<uint64_t>& keys, std::size_t k) {
+  if (keys.size() < 4096) {
+    std::nth_element(keys.begin(), keys.begin() + k, keys.end());
+    return keys[k];
   }
   std::vector<uint32_t> histogram(1u << 16, 0);
-  for (double d : v) ++histogram[key(d) >> 48];
+  for (uint64_t u : keys) ++histogram[u >> 48];
   std::size_t bucket = 0, before = 0;
   while (before + histogram[bucket] <= k) before += histogram[bucket++];
-  std::vector<double> in;
+  std::vector<uint64_t> in;
   in.reserve(histogram[bucket]);
-  for (double d : v)
-    if ((key(d) >> 48) == bucket) in.push_back(d);
-  std::nth_element(in.begin(), in.begin() + (k - before), in.end(),
-                   [&](double a, double b) { return key(a) < key(b); });
+  for (uint64_t u : keys)
+    if ((u >> 48) == bucket) in.push_back(u);
+  std::nth_element(in.begin(), in.begin() + (k - before), in.end());
   return in[k - before];
 }
 
@@ -305,26 +324,26 @@ void AffinityPropagation::RowSums(double** m, int rows, int cols, double* out, i
 
 double AffinityPropagation::MedianSimilarity(SimilarityTriple** triples, int count) {
   if (triples == nullptr || count <= 0) return 0.0;
-  std::vector<double> s;
-  s.reserve(static_cast<std::size_t>(count));
+  std::vector<uint64_t> keys;
+  keys.reserve(static_cast<std::size_t>(count));
   for (int t = 0; t < count; ++t)
-    if (triples[t] != nullptr) s.push_back(triples[t]->s);
-  if (s.empty()) return 0.0;
-  const std::size_t half = s.size() / 2;
-  const double upper = NthSmallest(s, half);
-  if (s.size() % 2 == 1) return upper;
-  // The value just below the upper middle is the largest value under it,
-  // unless at least half + 1 values are not above it.
+    if (triples[t] != nullptr) keys.push_back(OrderKey(triples[t]->s));
+  if (keys.empty()) return 0.0;
+  const std::size_t half = keys.size() / 2;
+  const uint64_t upper = NthSmallestKey(keys, half);
+  if (keys.size() % 2 == 1) return FromOrderKey(upper);
+  // The value of rank half - 1 is the largest key below the upper middle,
+  // unless that one occurs at rank half - 1 as well.
   std::size_t below = 0;
-  double lower = -std::numeric_limits<double>::infinity();
-  for (double v : s) {
-    if (v < upper) {
+  uint64_t lower = 0;
+  for (uint64_t u : keys) {
+    if (u < upper) {
       ++below;
-      if (v > lower) lower = v;
+      if (u > lower) lower = u;
     }
   }
   if (below < half) lower = upper;
-  return (lower + upper) / 2.0;
+  return (FromOrderKey(lower) + FromOrderKey(upper)) / 2.0;
 }
 
 void AffinityPropagation::BuildSimilarityMatrix(SimilarityTriple** triples, int n, double preference, double** s) {
@@ -425,11 +444,7 @@ void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exempl
   // responsibilities made ahead by the walk that ends the run are never
   // read; the exemplars come from E of the last iteration.
   std::fill(colSum.begin(), colSum.end(), 0.0);
-  for (int i = 0; i < n; ++i) {
-    TopTwo top;
-    for (int k = 0; k < n; ++k) top.Add(A[i][k] + S[i][k], k);
-    responsibilities(i, top, colSum.data());
-  }
+  for (int i = 0; i < n; ++i) responsibilities(i, RowTopTwo(A[i], S[i], n), colSum.data());
   int it = 1;
   for (;; ++it) {
     const bool more = it < maxits_;

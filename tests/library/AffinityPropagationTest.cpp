@@ -374,3 +374,27 @@ TEST(AffinityPropagation, AgreesWithTheStepByStepRun) {
     }
   }
 }
+
+// Large inputs take a bucketed selection; it must land on the values a full
+// sort puts in the middle, with duplicates across the middle, both signs
+// and zeros among them.
+TEST(AffinityPropagationSteps, MedianOfManyEqualsTheSortedMiddle) {
+  std::mt19937 gen(3);
+  std::uniform_int_distribution<int> coarse(-40, 40);
+  std::uniform_real_distribution<double> fine(-1e6, 1e6);
+  for (int trial = 0; trial < 12; ++trial) {
+    const int count = 4096 + 2 * trial * 977 + (trial % 2);
+    std::vector<SimilarityTriple> t(count);
+    std::vector<SimilarityTriple*> p;
+    std::vector<double> values;
+    for (SimilarityTriple& x : t) {
+      x.s = trial % 3 == 0 ? fine(gen) : coarse(gen) * (trial % 3 == 1 ? 0.5 : 1e-300);
+      values.push_back(x.s);
+      p.push_back(&x);
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t h = values.size() / 2;
+    const double expected = values.size() % 2 ? values[h] : (values[h - 1] + values[h]) / 2.0;
+    EXPECT_EQ(AffinityPropagation::MedianSimilarity(p.data(), count), expected) << "trial " << trial;
+  }
+}
