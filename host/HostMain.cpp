@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
   // Start first and stop last; every host object the command built is gone
   // before the library is unloaded, since objects the library made carry
   // code of the library.
+  // The library's messages (an open contour, an unsupported quadratic, a
+  // file that cannot be opened) reach the user on stderr, marked as such.
+  vorlane.InstallMessageSink(
+      [](const char* text, void*) { std::cerr << "vorlane_host: message: " << text << "\n"; }, nullptr);
   vorlane.Exports().initVorlane();
   int status = 0;
   {
@@ -74,5 +78,6 @@ int main(int argc, char** argv) {
     status = command->run(context, commandArgs);
   }
   vorlane.Exports().freeVorlane();
+  vorlane.InstallMessageSink(nullptr, nullptr);
   return status;
 }

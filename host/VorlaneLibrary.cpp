@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/MessageSink.h"
+
 namespace {
 template <typename Fn>
 bool Resolve(void* handle, const char* name, Fn& out, std::string* error) {
@@ -34,5 +36,14 @@ bool VorlaneLibrary::Open(const std::string& path, std::string* error) {
       !Resolve(handle_, "TSS_StrokeClustering", e.strokeClustering, error))
     return false;
   exports_ = e;
+  return true;
+}
+
+bool VorlaneLibrary::InstallMessageSink(void (*fn)(const char* utf8Text, void* context), void* context) {
+  if (!handle_) return false;
+  using SetSinkFn = void (*)(void (*)(const char*, void*), void*);
+  auto set = reinterpret_cast<SetSinkFn>(dlsym(handle_, platform::kMessageSinkSymbol));
+  if (!set) return false;
+  set(fn, context);
   return true;
 }

@@ -17,6 +17,9 @@ class VorlaneLibrary {
   // when the file cannot be loaded or an export is missing.
   bool Open(const std::string& path, std::string* error);
   const VorlaneExports& Exports() const { return exports_; }
+  // Routes the library's user-facing messages to fn (nullptr: back to the
+  // library's stderr default). False when the library offers no sink.
+  bool InstallMessageSink(void (*fn)(const char* utf8Text, void* context), void* context);
 
  private:
   void* handle_ = nullptr;

@@ -14,6 +14,7 @@
 #include "interface/ModuleState.h"
 #include "interface/StrokeMessageTable.h"
 #include "kernel/CurveTool.h"
+#include "platform/MessageSink.h"
 #include "platform/ModulePath.h"
 #include "vorlane/vorlane.h"
 
@@ -107,6 +108,8 @@ TEST_F(SharedLibrary, ExportsTheSixNames) {
   for (const char* name : {"TSS_InitVorlane", "TSS_FreeVorlane", "TSS_StrokeDismantling", "TSQE_CheckReplaceGlyph",
                            "TSS_Vorlane", "TSS_StrokeClustering"})
     EXPECT_NE(dlsym(handle_, name), nullptr) << name;
+  // The message sink is offered under its C++ name.
+  EXPECT_NE(dlsym(handle_, platform::kMessageSinkSymbol), nullptr);
   // Engine internals stay hidden.
   EXPECT_EQ(dlsym(handle_, "_Z17ModuleKeyPointMapv"), nullptr);
 }
@@ -125,6 +128,8 @@ TEST(SharedLibraryFile, OnlyTheSixExportsHaveCLinkage) {
     if (name.empty()) continue;
     // C++ names that are members of the host-shared types may show too.
     if (std::regex_match(name, std::regex("_ZNK?[0-9]+TS_(AffineMatrix|Curve|Contour|Stroke|Glyph).*"))) continue;
+    // So may the message sink a host installs (C++ linkage on purpose).
+    if (name == platform::kMessageSinkSymbol) continue;
     cNames.insert(name);
   }
   const std::set<std::string> six = {"TSS_InitVorlane", "TSS_FreeVorlane", "TSS_StrokeDismantling",
