@@ -49,6 +49,39 @@ std::vector<Pair> Families() {
   };
 }
 
+// 64 pairs of random cubics in a 400-unit box, the same every run.
+std::vector<Pair> RandomPairs() {
+  uint32_t seed = 2024;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 401);
+  };
+  std::vector<Pair> pairs;
+  for (int i = 0; i < 64; ++i) {
+    Pair p{"random", {}, {}};
+    p.a = Cubic(next(), next(), next(), next(), next(), next(), next(), next());
+    p.b = Cubic(next(), next(), next(), next(), next(), next(), next(), next());
+    pairs.push_back(p);
+  }
+  return pairs;
+}
+
+void BM_CubicCubicRandom(benchmark::State& state) {
+  const std::vector<Pair> pairs = RandomPairs();
+  double ta[9], tb[9];
+  Point2d pts[9];
+  unsigned n = 0;
+  for (auto _ : state) {
+    for (const Pair& p : pairs) {
+      CurveSegment::IntersectCubicCubic(p.a, p.b, ta, tb, pts, n);
+      benchmark::DoNotOptimize(n);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pairs.size()));
+}
+BENCHMARK(BM_CubicCubicRandom);
+
 void BM_CubicCubic(benchmark::State& state) {
   const Pair pair = Families()[state.range(0)];
   state.SetLabel(pair.name);
@@ -97,6 +130,22 @@ void BM_CubicCubic_lib2geom(benchmark::State& state) {
   state.counters["points"] = static_cast<double>(xs.size());
 }
 BENCHMARK(BM_CubicCubic_lib2geom)->DenseRange(0, 6);
+
+void BM_CubicCubicRandom_lib2geom(benchmark::State& state) {
+  std::vector<std::pair<std::vector<Geom::Point>, std::vector<Geom::Point>>> pairs;
+  for (const Pair& p : RandomPairs()) pairs.emplace_back(Controls(p.a), Controls(p.b));
+  std::vector<std::pair<double, double>> xs;
+  for (auto _ : state) {
+    for (const auto& p : pairs) {
+      xs.clear();
+      Geom::find_intersections_bezier_clipping(xs, p.first, p.second, 1e-6);
+      benchmark::DoNotOptimize(xs.data());
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pairs.size()));
+}
+BENCHMARK(BM_CubicCubicRandom_lib2geom);
 #endif
 
 // A fan of lines through the arch: crossings, tangents and misses.
