@@ -5,10 +5,6 @@
 #include <cstring>
 #include <ctime>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "kernel/Numeric.h"
 
 namespace {
@@ -87,6 +83,11 @@ typedef long long Mask4 __attribute__((vector_size(32)));
 // build of a kernel keeps them in its own registers (a call between builds
 // would pass them by different conventions).
 #define VECTOR_INLINE inline __attribute__((always_inline))
+#if defined(__x86_64__) || defined(__i386__)
+#define ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define ROW_KERNEL
+#endif
 
 VECTOR_INLINE Vec4 Load4(const double* p) {
   Vec4 v;
@@ -137,7 +138,7 @@ VECTOR_INLINE void OffDiagonalAvailabilities(double* __restrict a, const double*
 }
 
 // The top two of A + S of a row, for the first responsibilities.
-__attribute__((target_clones("avx2", "default")))
+ROW_KERNEL
 TopTwo RowTopTwo(const double* __restrict a, const double* __restrict s, int n) {
   LaneTops lanes;
   TopTwo top;
@@ -153,7 +154,7 @@ TopTwo RowTopTwo(const double* __restrict a, const double* __restrict s, int n) 
 // column sums of Rp: off the diagonal min(T - max(R, 0), 0), on it T - R,
 // damped. Returns the top two of A + S of the new row, which the next
 // responsibilities of the row need.
-__attribute__((target_clones("avx2", "default")))
+ROW_KERNEL
 TopTwo AvailabilityRow(double* __restrict a, const double* __restrict r, const double* __restrict sums,
                        const double* __restrict s, int n, int i, double lambda) {
   LaneTops lanes;
@@ -170,7 +171,7 @@ TopTwo AvailabilityRow(double* __restrict a, const double* __restrict r, const d
 // and clamped; adds the row's Rp (R itself on the diagonal) to sums. The
 // loop treats every cell alike; k1 and the diagonal are then redone from
 // the values they had, each sum taking exactly one term per row.
-__attribute__((target_clones("avx2", "default")))
+ROW_KERNEL
 void ResponsibilityRow(double* __restrict r, const double* __restrict s, double* __restrict sums, int n, int i,
                        int k1, double y1, double y2, double lambda) {
   const double oldAtK1 = r[k1], sumAtK1 = sums[k1], sumAtI = sums[i];
