@@ -384,6 +384,10 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
   for (int k = 1; k <= n - 1; ++k) {
     const int l = CyclicIndex(from - k, n);
     const CurveRecord& rec = (*records)[l];
+    // Walking backward a record is left at its start: as going forward, a
+    // record that leads back to within a fifth of the smaller box side of
+    // the stroke's start cannot hold its end.
+    if (CurveTool::Distance16(start, rec.P(0)) < 0.2 * minSide) continue;
     const double step = StepAlong(rec, 45, 0.5);
     bool backedUp = false;
     for (double t = 0.9; t > 0;) {

@@ -148,6 +148,21 @@ TEST(ContourAnalyzerLocate, ForwardEndAcrossTheWrapIsSplitCyclically) {
   EXPECT_EQ(end, Point16(300, 450));
 }
 
+// A stroke that runs right and turns up at its end (a clockwise turn, so the
+// end is searched backward), starting with a slanted cap. The first record
+// the backward search meets is the start cap itself: the small piece it
+// cuts off and its reversed chord, parallel to the last template segment,
+// made the start cap pass for the end.
+TEST(ContourAnalyzerLocate, BackwardEndSearchSkipsTheStartCap) {
+  RecordContour stroke = Lines({{100, 750}, {160, 850}, {850, 850}, {850, 100}, {750, 100}, {750, 750}});
+  StrokeKeyPointMap map = {{kTurnClass, Points({{130, 800}, {800, 800}, {800, 100}})}};
+  ContourAnalyzer view(&stroke);
+  view.SetKeyPointMap(&map);
+  Point16 end;
+  ASSERT_EQ(view.FindStrokeEnd(&stroke, kTurnClass, 1, Point16(100, 750), end), 1);
+  EXPECT_EQ(end, Point16(850, 100));  // the top cap
+}
+
 TEST(ContourAnalyzerLocate, StartRuleFromKeyPoints) {
   struct Case {
     const char* name;
