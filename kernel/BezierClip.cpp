@@ -76,7 +76,8 @@ bool ClipToFatLine(const CurveSegment& fat, ClipCurve& c, int& flat, int& point,
 }
 
 // The one-flat terminal step: the flat curve's chord against the other
-// sub-curve. `flatIsA` keeps the parameters in their own arrays.
+// sub-curve. Each curve writes its parameters to its own array, whichever of
+// the two is flat.
 void FlatAgainstCurve(const CurveSegment& reference, ClipCurve& flatC, ClipCurve& other, Point2d pts[],
                       unsigned& count) {
   CurveSegment chord;
@@ -419,11 +420,10 @@ int CurveSegment::OverlapTest(const CurveSegment& a, const CurveSegment& b, doub
   // Vertical or horizontal pieces: overlap when b's ends both sit on a's
   // ends; the stretch is then a itself, each end paired with b's nearer end.
   auto axisCase = [&](bool vertical) -> int {
-    const double aFix0 = vertical ? a.x0 : a.y0, aFix3 = vertical ? a.x3 : a.y3;
+    const double aFix0 = vertical ? a.x0 : a.y0;
     const double bFix0 = vertical ? b.x0 : b.y0, bFix3 = vertical ? b.x3 : b.y3;
     const double aRun0 = vertical ? a.y0 : a.x0, aRun3 = vertical ? a.y3 : a.x3;
     const double bRun0 = vertical ? b.y0 : b.x0, bRun3 = vertical ? b.y3 : b.x3;
-    (void)aFix3;
     if (!(std::fabs(bFix0 - bFix3) < tol) || !(std::fabs(bFix0 - aFix0) < tol)) return 0;
     auto onAnEnd = [&](double v) { return std::fabs(v - aRun0) <= tol || std::fabs(v - aRun3) <= tol; };
     if (!onAnEnd(bRun0) || !onAnEnd(bRun3)) return 0;
