@@ -214,6 +214,20 @@ TEST(StrokeDismantlerMatch, BarFromEveryStartRecordGivesTheSamePieces) {
   }
 }
 
+// The left cap stops 3 short of the lower flank: the start piece, which holds
+// that joint, cannot be closed and is not handed over; the end piece is.
+TEST(StrokeDismantlerMatch, PieceThatCannotCloseIsDropped) {
+  StrokeKeyPointMap map = DismantleTemplates();
+  RecordContour bar = Bar();
+  bar[0].SetPoint(Point16(100, 547), 1);
+  DismantleRun run;
+  Dismantle(bar, kBarClass, &map, run);
+  ASSERT_EQ(run.result, 1);
+  EXPECT_EQ(run.kinds, (std::vector<int>{kPieceEnd}));
+  ASSERT_EQ(run.pieces.size(), 1u);
+  EXPECT_TRUE(IsClosed(*run.pieces[0]));
+}
+
 TEST(StrokeDismantlerMatch, ReversedBarIsNotMatched) {
   StrokeKeyPointMap map = DismantleTemplates();
   RecordContour bar = Reversed(Bar());
