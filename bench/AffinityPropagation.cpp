@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -98,7 +99,7 @@ bool WriteMatrix(const Matrix& m, const std::string& path) {
 
 bool ReadMatrix(const std::string& path, Matrix* m) {
   std::ifstream in(path);
-  if (!(in >> m->n) || m->n < 0) return false;
+  if (!(in >> m->n) || m->n < 0 || m->n > 5000) return false;
   m->s.assign(static_cast<std::size_t>(m->n) * m->n, 0.0);
   for (double& v : m->s)
     if (!(in >> v)) return false;
@@ -130,7 +131,8 @@ int RunFile(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--write-matrix") == 0) {
-    return WriteMatrix(ClumpedPoints(std::atoi(argv[2])), argv[3]) ? 0 : 1;
+    const int n = std::atoi(argv[2]);
+    return n >= 0 && n <= 5000 && WriteMatrix(ClumpedPoints(n), argv[3]) ? 0 : 1;
   }
   if (argc == 3 && std::strcmp(argv[1], "--run") == 0) return RunFile(argv[2]);
   benchmark::Initialize(&argc, argv);
