@@ -661,6 +661,43 @@ double DistanceAt(const CurveSegment& c, double t, double x, double y) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+double CubicSlope(const CurveSegment& c, double t, int axis) {
+  const double s = 1.0 - t;
+  const double p0 = axis == 0 ? c.x0 : c.y0, p1 = axis == 0 ? c.x1 : c.y1;
+  const double p2 = axis == 0 ? c.x2 : c.y2, p3 = axis == 0 ? c.x3 : c.y3;
+  return 3.0 * (s * s * (p1 - p0) + 2.0 * s * t * (p2 - p1) + t * t * (p3 - p2));
+}
+
+// The clipping accepts a crossing within half a unit of both curves, so its
+// parameters carry that slack. A few Newton steps on A(s) = B(t) settle a
+// clear crossing exactly; a grazing or overlapping one (a near-singular
+// step, no convergence, or a move beyond a small neighbourhood) keeps the
+// clip parameters.
+void RefineCrossing(const CurveSegment& a, const CurveSegment& b, double& s, double& t) {
+  double u = s, v = t;
+  for (int iter = 0; iter < 8; ++iter) {
+    const double fx = CubicAt(a, u, 0) - CubicAt(b, v, 0), fy = CubicAt(a, u, 1) - CubicAt(b, v, 1);
+    if (std::fabs(fx) < 1e-9 && std::fabs(fy) < 1e-9) {
+      if (u >= 0.0 && u <= 1.0 && v >= 0.0 && v <= 1.0 && std::fabs(u - s) < 0.02 && std::fabs(v - t) < 0.02) {
+        s = u;
+        t = v;
+      }
+      return;
+    }
+    const double ax = CubicSlope(a, u, 0), ay = CubicSlope(a, u, 1);
+    const double bx = CubicSlope(b, v, 0), by = CubicSlope(b, v, 1);
+    // [ax -bx; ay -by] (du, dv) = -(fx, fy)
+    const double det = -ax * by + bx * ay;
+    const double scale = std::hypot(ax, ay) * std::hypot(bx, by);
+    if (!(std::fabs(det) > 1e-3 * scale)) return;
+    const double du = (-fx * -by - -bx * -fy) / det;
+    const double dv = (ax * -fy - ay * -fx) / det;
+    u += du;
+    v += dv;
+    if (!std::isfinite(u) || !std::isfinite(v)) return;
+  }
+}
+
 // The parameter of the reported point (x, y) on cubic c. The clip
 // parameter, mapped back from its piece, is the crossing's own; the
 // diagonal probe through the truncated point only stands in when that
@@ -729,6 +766,7 @@ int CurveSegment::IntersectCubicCubic(const CurveSegment& a, const CurveSegment&
     }
   }
   for (unsigned m = 0; m < count; ++m) {
+    RefineCrossing(wa, wb, clipA[m], clipB[m]);
     tA[m] = ParameterOfPoint(wa, clipA[m], pts[m].x, pts[m].y);
     tB[m] = ParameterOfPoint(wb, clipB[m], pts[m].x, pts[m].y);
   }

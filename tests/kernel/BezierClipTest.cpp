@@ -72,10 +72,23 @@ TEST(IntersectCubicCubic, CrossingsOfHandWorkedPairs) {
       // Truncation moves a point down to the unit below.
       EXPECT_NEAR(got.pts[i].x, c.hits[i].x, 1.0);
       EXPECT_NEAR(got.pts[i].y, c.hits[i].y, 1.0);
-      EXPECT_NEAR(got.tA[i], c.hits[i].tA, 5e-3);
-      EXPECT_NEAR(got.tB[i], c.hits[i].tB, 5e-3);
+      // The parameters are those of the crossing itself, not of the
+      // truncated point.
+      EXPECT_NEAR(got.tA[i], c.hits[i].tA, 1e-6);
+      EXPECT_NEAR(got.tB[i], c.hits[i].tB, 1e-6);
     }
   }
+}
+
+TEST(IntersectCubicCubic, NearTangentCrossingsGetTheirOwnParameters) {
+  // 300 t (1 - t) = 74.9: two crossings 0.037 apart in t, where the clipping
+  // alone settles a parameter only to within its half-unit acceptance.
+  const double d = std::sqrt(0.25 - 74.9 / 300);
+  Crossings got = CubicCubic(Arch(), EvenX(74.9, 74.9, 74.9, 74.9));
+  ASSERT_EQ(got.count, 2u);
+  EXPECT_NEAR(got.tA[0], 0.5 - d, 1e-6);
+  EXPECT_NEAR(got.tA[1], 0.5 + d, 1e-6);
+  for (unsigned i = 0; i < 2; ++i) EXPECT_NEAR(got.tB[i], CubicX(Arch(), got.tA[i]) / 100, 1e-6);
 }
 
 TEST(IntersectCubicCubic, CurveAlongTheProbeDiagonalGetsItsTrueParameter) {
