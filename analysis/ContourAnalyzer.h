@@ -154,17 +154,21 @@ class ContourAnalyzer {
   // ---- Stroke location --------------------------------------------------
   // contour must be the bound contour (they read and rotate it); a null or
   // different contour gives 0. A class missing from the template table, an
-  // empty entry, a template of fewer than two key points or an empty
-  // contour gives 0 before anything changes.
+  // empty entry or an empty contour gives 0 before anything changes; so does
+  // a template of fewer than two key points for the start, the end and
+  // LocateStroke, which judge cuts by the first and the last template
+  // segment.
 
   // The start point of the stroke; rotates the contour so that record 0 is
   // near the start.
   int FindStrokeStart(RecordContour* contour, int strokeClass, Point16& start);
   // Appends one corner point per inner key point that it finds, in key-point
-  // order; run after FindStrokeStart on the same contour.
+  // order; run after FindStrokeStart on the same contour. 1 with nothing
+  // appended for a template without inner key points.
   int FindStrokeCorners(int strokeClass, std::vector<Point16>& points);
   // The end point of the stroke whose start point is start, searching from
-  // record `from`.
+  // record `from`. Records that lead back to within a fifth of the smaller
+  // box side of start are never taken for the end, in either direction.
   int FindStrokeEnd(RecordContour* contour, int strokeClass, int from, Point16 start, Point16& end);
   // Start and end records; the contour is left rotated so that the start
   // record is record 0 (startIndex 0).
