@@ -103,6 +103,50 @@ void FlatAgainstCurve(const CurveSegment& reference, ClipCurve& flatC, ClipCurve
   }
 }
 
+inline bool InEndBox(const CurveSegment& c, double x, double y) {
+  return x >= std::fmin(c.x0, c.x3) && x <= std::fmax(c.x0, c.x3) && y >= std::fmin(c.y0, c.y3) &&
+         y <= std::fmax(c.y0, c.y3);
+}
+
+// The coordinate of a test point on the axis in which c's ends differ more
+// (y when the y difference is larger), with c's ends on that axis.
+struct AxisCoordinate {
+  bool byY;
+  double v, start, end;
+};
+
+AxisCoordinate AxisOf(const CurveSegment& c, double tx, double ty) {
+  const bool byY = std::fabs(c.y3 - c.y0) > std::fabs(c.x3 - c.x0);
+  return {byY, byY ? ty : tx, byY ? c.y0 : c.x0, byY ? c.y3 : c.x3};
+}
+
+// A coordinate within tol of an end of c gives that end.
+bool SnapToEnd(const CurveSegment& c, const AxisCoordinate& a, double tol, double& qx, double& qy, double& qt) {
+  if (std::fabs(a.v - a.start) < tol) {
+    qx = c.x0;
+    qy = c.y0;
+    qt = 0.0;
+    return true;
+  }
+  if (std::fabs(a.v - a.end) < tol) {
+    qx = c.x3;
+    qy = c.y3;
+    qt = 1.0;
+    return true;
+  }
+  return false;
+}
+
+bool InAxisRange(const AxisCoordinate& a) {
+  return a.v >= std::fmin(a.start, a.end) && a.v <= std::fmax(a.start, a.end);
+}
+
+// The point found on the curve stands for the test point when it lies
+// within 0.5 of it in x and in y.
+bool AcceptedPoint(double qx, double qy, double tx, double ty) {
+  return std::fabs(qx - tx) < Tol::TolCoordScaled && std::fabs(qy - ty) < Tol::TolCoordScaled;
+}
+
 }  // namespace
 
 void CurveSegment::SubCurveOf(const CurveSegment& c, double t0, double t1, CurveSegment& out) {
@@ -313,33 +357,18 @@ int CurveSegment::FatLineClip(const CurveSegment& p, const CurveSegment& q, doub
 
 int CurveSegment::PointOnCubic(const CurveSegment& p, const CurveSegment& c, double t[2], int useStart,
                                int& usedStart) const {
-  double tx, ty;
-  if (useStart) {
-    tx = p.x0;
-    ty = p.y0;
-  } else if (p.x0 >= std::fmin(c.x0, c.x3) && p.x0 <= std::fmax(c.x0, c.x3) && p.y0 >= std::fmin(c.y0, c.y3) &&
-             p.y0 <= std::fmax(c.y0, c.y3)) {
-    tx = p.x0;
-    ty = p.y0;
-    usedStart = 1;
-  } else {
-    tx = p.x3;
-    ty = p.y3;
-    usedStart = 0;
+  double tx = p.x0, ty = p.y0;
+  if (!useStart) {
+    usedStart = InEndBox(c, p.x0, p.y0) ? 1 : 0;
+    if (!usedStart) {
+      tx = p.x3;
+      ty = p.y3;
+    }
   }
-  const bool byY = std::fabs(c.y3 - c.y0) > std::fabs(c.x3 - c.x0);
-  const double v = byY ? ty : tx;
-  const double vs = byY ? c.y0 : c.x0, ve = byY ? c.y3 : c.x3;
+  const AxisCoordinate axis = AxisOf(c, tx, ty);
   double qx, qy, qt;
-  if (std::fabs(v - vs) < Tol::TolCoord) {
-    qx = c.x0;
-    qy = c.y0;
-    qt = 0.0;
-  } else if (std::fabs(v - ve) < Tol::TolCoord) {
-    qx = c.x3;
-    qy = c.y3;
-    qt = 1.0;
-  } else if (v >= std::fmin(vs, ve) && v <= std::fmax(vs, ve)) {
+  const bool atEnd = SnapToEnd(c, axis, Tol::TolCoord, qx, qy, qt);
+  if (!atEnd && InAxisRange(axis)) {
     CurveSegment probe;
     if (std::fabs(c.x0 - c.x3) < Tol::TolEpsilon) {
       probe.SetLinePoints(tx, ty, tx + 100.0, ty);
@@ -358,51 +387,31 @@ int CurveSegment::PointOnCubic(const CurveSegment& p, const CurveSegment& c, dou
     qx = pts[0].x;
     qy = pts[0].y;
     qt = ts[0];
-  } else if (std::fmin(std::fabs(v - vs), std::fabs(v - ve)) < Tol::TolCoordScaled) {
-    // Just beyond an end of c: a crossing of two chords that are flat only
-    // within 0.25 can fall there when the true crossing sits at the end of
-    // a piece. The nearer end stands for it; the distance test below still
-    // decides.
-    const bool atStart = std::fabs(v - vs) <= std::fabs(v - ve);
-    qx = atStart ? c.x0 : c.x3;
-    qy = atStart ? c.y0 : c.y3;
-    qt = atStart ? 0.0 : 1.0;
-  } else {
+  } else if (!atEnd && !SnapToEnd(c, axis, Tol::TolCoordScaled, qx, qy, qt)) {
+    // Just beyond an end of c (the wider snap) a crossing of two chords
+    // that are flat only within 0.25 can fall when the true crossing sits at
+    // the end of a piece; the end stands for it and the distance test below
+    // still decides. Anything farther is off c.
     return 0;
   }
-  if (!(std::fabs(qx - tx) < Tol::TolCoordScaled && std::fabs(qy - ty) < Tol::TolCoordScaled)) return 0;
+  if (!AcceptedPoint(qx, qy, tx, ty)) return 0;
   t[0] = t[1] = qt;
   return 1;
 }
 
 int CurveSegment::PointOnCurveByAxis(const CurveSegment& p, const CurveSegment& c, double t[2]) {
-  double tx = p.x3, ty = p.y3;
-  if (p.x0 >= std::fmin(c.x0, c.x3) && p.x0 <= std::fmax(c.x0, c.x3) && p.y0 >= std::fmin(c.y0, c.y3) &&
-      p.y0 <= std::fmax(c.y0, c.y3)) {
-    tx = p.x0;
-    ty = p.y0;
-  }
-  const bool byY = std::fabs(c.y3 - c.y0) > std::fabs(c.x3 - c.x0);
-  const double v = byY ? ty : tx;
-  const double vs = byY ? c.y0 : c.x0, ve = byY ? c.y3 : c.x3;
+  const bool start = InEndBox(c, p.x0, p.y0);
+  const double tx = start ? p.x0 : p.x3, ty = start ? p.y0 : p.y3;
+  const AxisCoordinate axis = AxisOf(c, tx, ty);
   double qx, qy, qt;
-  if (std::fabs(v - vs) < Tol::TolEpsilon) {
-    qx = c.x0;
-    qy = c.y0;
-    qt = 0.0;
-  } else if (std::fabs(v - ve) < Tol::TolEpsilon) {
-    qx = c.x3;
-    qy = c.y3;
-    qt = 1.0;
-  } else if (v >= std::fmin(vs, ve) && v <= std::fmax(vs, ve)) {
+  if (!SnapToEnd(c, axis, Tol::TolEpsilon, qx, qy, qt)) {
     double other;
-    if (!(byY ? ParamAtY(v, c, qt, other) : ParamAtX(v, c, qt, other))) return 0;
-    qx = byY ? other : v;
-    qy = byY ? v : other;
-  } else {
-    return 0;
+    if (!InAxisRange(axis) || !(axis.byY ? ParamAtY(axis.v, c, qt, other) : ParamAtX(axis.v, c, qt, other)))
+      return 0;
+    qx = axis.byY ? other : axis.v;
+    qy = axis.byY ? axis.v : other;
   }
-  if (!(std::fabs(qx - tx) < Tol::TolCoordScaled && std::fabs(qy - ty) < Tol::TolCoordScaled)) return 0;
+  if (!AcceptedPoint(qx, qy, tx, ty)) return 0;
   t[0] = t[1] = qt;
   return 1;
 }

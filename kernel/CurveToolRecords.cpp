@@ -36,6 +36,20 @@ void SortPairs(std::vector<double>* t1, std::vector<double>* t2, size_t from) {
   }
 }
 
+// Pushes each pair whose first parameter lies in the line window and whose
+// second lies in the curve window; 1 when one was pushed.
+int PushInWindows(const double ta[], const double tb[], unsigned n, std::vector<double>* t1,
+                  std::vector<double>* t2) {
+  int found = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    if (!InLineWindow(ta[i]) || !InCurveWindow(tb[i])) continue;
+    t1->push_back(ta[i]);
+    t2->push_back(tb[i]);
+    found = 1;
+  }
+  return found;
+}
+
 }  // namespace
 
 int CurveTool::IntersectLineLineRecords(CurveRecord r1, CurveRecord r2, std::vector<double>* t1,
@@ -55,14 +69,7 @@ int CurveTool::IntersectLineCubicRecords(CurveRecord line, CurveRecord cubic, st
   Point2d pts[kSegmentResultCapacity];
   unsigned n = 0;
   CurveSegment::IntersectLineCubic(SegmentOf(line), SegmentOf(cubic), tl, tc, pts, n);
-  int found = 0;
-  for (unsigned k = 0; k < n; ++k) {
-    if (!InLineWindow(tl[k]) || !InCurveWindow(tc[k])) continue;
-    tLine->push_back(tl[k]);
-    tCubic->push_back(tc[k]);
-    found = 1;
-  }
-  return found;
+  return PushInWindows(tl, tc, n, tLine, tCubic);
 }
 
 int CurveTool::IntersectCubicCubicRecords(CurveRecord r1, CurveRecord r2, std::vector<double>* t1,
@@ -75,14 +82,7 @@ int CurveTool::IntersectCubicCubicRecords(CurveRecord r1, CurveRecord r2, std::v
   Point2d pts[kSegmentResultCapacity];
   unsigned n = 0;
   CurveSegment::IntersectCubicCubic(a, b, ta, tb, pts, n);
-  int found = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    if (!InLineWindow(ta[i]) || !InCurveWindow(tb[i])) continue;
-    t1->push_back(ta[i]);
-    t2->push_back(tb[i]);
-    found = 1;
-  }
-  return found;
+  return PushInWindows(ta, tb, n, t1, t2);
 }
 
 int CurveTool::IntersectRecords(CurveRecord r1, CurveRecord r2, std::vector<double>* t1, std::vector<double>* t2) {
