@@ -69,6 +69,7 @@ struct DismantleRun {
   RecordContourList pieces;
   std::vector<Point16> junctions;
   std::vector<Point16> matched;
+  std::vector<double> arcs;
   ~DismantleRun() { CurveTool::DeleteOwnedVectors(&pieces); }
 };
 
@@ -81,6 +82,7 @@ void Dismantle(RecordContour& outline, int strokeClass, StrokeKeyPointMap* map, 
   d.GetPieceKinds(run.kinds);
   d.GetJunctionPoints(run.junctions);
   run.matched = d.MatchedKeyPoints();
+  run.arcs = d.ArcLengths();
 }
 
 }  // namespace
@@ -259,6 +261,8 @@ TEST(StrokeDismantlerMatch, TurnGivesMiddlePieceAroundTheCorner) {
   Dismantle(outline, kTurnClass, &map, run);
   ASSERT_EQ(run.result, 1);
   EXPECT_EQ(run.matched, Points({{100, 150}, {750, 250}, {750, 900}}));
+  // Each arc leaves out the record at its first key point: the flanks 650.
+  EXPECT_EQ(run.arcs, (std::vector<double>{650, 650}));
   EXPECT_EQ(run.kinds, (std::vector<int>{kPieceStart, kPieceEnd, kPieceMiddle}));
   EXPECT_EQ(run.junctions, Points({{750, 250}}));
   ASSERT_EQ(run.pieces.size(), 3u);
@@ -271,22 +275,58 @@ TEST(StrokeDismantlerMatch, TurnGivesMiddlePieceAroundTheCorner) {
   for (const RecordContour* p : run.pieces) EXPECT_TRUE(IsClosed(*p));
 }
 
-TEST(StrokeDismantlerMatch, NarrowTurnClassCutsAtForty) {
+// The cut lengths that depend on the class and on the arcs between key
+// points, each seen in the piece it shapes.
+TEST(StrokeDismantlerMatch, CutLengthsByClassAndArc) {
   StrokeKeyPointMap map = DismantleTemplates();
+  map[7] = map[kTurnClass];
+  struct Case {
+    const char* name;
+    RecordContour outline;
+    int strokeClass;
+    int kind;
+    const char* piece;
+  } cases[] = {
+      // SizeFormula(650) = 162.9 is above 120: class 7 cuts its start at 70.
+      {"class 7 start", TurnL(), 7, kPieceStart, "(170,250) (170,150) (100,150) (100,250)"},
+      // 7 steps of 6.5 reach 45.5 >= 40: t = 0.93 puts the cut at x = 704.5,
+      // rounded up.
+      {"class 76 turn", TurnL(), kNarrowTurnClass, kPieceMiddle,
+       "(705,250) (750,250) (750,296) (850,296) (850,150) (705,150)"},
+      // An arm of 60 before the turn: the turn is cut at 0.45 x 60 = 27.
+      {"short arm", Lines({{100, 150}, {100, 250}, {160, 250}, {160, 900}, {260, 900}, {260, 150}}), kTurnClass,
+       kPieceMiddle, "(133,250) (160,250) (160,283) (260,283) (260,150) (133,150)"},
+  };
+  for (Case& c : cases) {
+    DismantleRun run;
+    Dismantle(c.outline, c.strokeClass, &map, run);
+    ASSERT_EQ(run.result, 1) << c.name;
+    const auto at = std::find(run.kinds.begin(), run.kinds.end(), c.kind);
+    ASSERT_NE(at, run.kinds.end()) << c.name;
+    EXPECT_EQ(Starts(*run.pieces[static_cast<size_t>(at - run.kinds.begin())]), c.piece) << c.name;
+  }
   RecordContour outline = TurnL();
   StrokeDismantler d(&outline);
   d.SetStrokeClass(kNarrowTurnClass);
   d.SetKeyPointMap(&map);
   RecordContourList pieces;
-  ASSERT_EQ(d.Dismantle(&pieces), 1);
+  d.Dismantle(&pieces);
   EXPECT_EQ(d.CutWidth(), 40.0);
-  std::vector<int> kinds;
-  d.GetPieceKinds(kinds);
-  ASSERT_EQ(kinds.size(), 3u);
-  // 7 steps of 6.5 reach 45.5 >= 40: t = 0.93 puts the cut at x = 704.5,
-  // rounded up.
-  EXPECT_EQ(Starts(*pieces[2]), "(705,250) (750,250) (750,296) (850,296) (850,150) (705,150)");
   CurveTool::DeleteOwnedVectors(&pieces);
+}
+
+// An arm of 2050 gives a start cut length below 5: neither end is cut, the
+// turn still is.
+TEST(StrokeDismantlerMatch, ImplausibleStartCutCutsNeitherEnd) {
+  StrokeKeyPointMap map = DismantleTemplates();
+  map[50] = Points({{100, 200}, {2200, 200}, {2200, 900}});
+  RecordContour outline = Lines({{100, 150}, {100, 250}, {2150, 250}, {2150, 900}, {2250, 900}, {2250, 150}});
+  DismantleRun run;
+  Dismantle(outline, 50, &map, run);
+  ASSERT_EQ(run.result, 1);
+  ASSERT_EQ(run.arcs.size(), 2u);
+  EXPECT_DOUBLE_EQ(run.arcs[0], 2050);
+  EXPECT_EQ(run.kinds, (std::vector<int>{kPieceMiddle}));
 }
 
 TEST(StrokeDismantlerMatch, TwoTurnsGiveTwoMiddlePiecesInKeyPointOrder) {
@@ -296,8 +336,11 @@ TEST(StrokeDismantlerMatch, TwoTurnsGiveTwoMiddlePiecesInKeyPointOrder) {
   Dismantle(outline, kTwoTurnClass, &map, run);
   ASSERT_EQ(run.result, 1);
   EXPECT_EQ(run.kinds, (std::vector<int>{kPieceStart, kPieceEnd, kPieceMiddle, kPieceMiddle}));
-  // The second turn is clockwise: its corner is on the far flank.
+  // The second turn is clockwise: its corner is on the far flank, and the
+  // arcs on either side of it are measured to where its normals land on the
+  // near flank, (550, 600) and (675, 750).
   EXPECT_EQ(run.junctions, Points({{550, 250}, {650, 650}}));
+  EXPECT_EQ(run.arcs, (std::vector<double>{450, 350, 225}));
   ASSERT_EQ(run.pieces.size(), 4u);
   EXPECT_EQ(Starts(*run.pieces[3]), "(725,650) (650,650) (650,575) (550,575) (550,750) (725,750)");
   for (const RecordContour* p : run.pieces) EXPECT_TRUE(IsClosed(*p));
@@ -428,3 +471,5 @@ TEST(StrokeDismantlerCut, WalksStopAtTheOutlineEnd) {
     }
   }
 }
+
+
