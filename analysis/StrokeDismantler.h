@@ -72,25 +72,46 @@ class StrokeDismantler {
   int FindEndKeyPointRecords(int& first, int& last) const;
 
   // --- Key-point matching and measures.
+  // Places the class's key points on the outline (start, turns, end, each
+  // the start of a record), rotating it to begin at the start, and measures
+  // the arcs between them. 1 when every key point was placed.
   int MatchKeyPoints(int strokeClass);
+  // One length along the outline per pair of consecutive key points; a turn
+  // on the far flank is measured where its normals land on the near one.
   void KeyPointArcLengths(std::vector<double>& out) const;
+  // The length from a to b along the outline, without wrapping.
   static double ArcLengthBetween(const RecordContour* outline, CutPos a, CutPos b);
+  // 1 and the parameter of largest bulge for a bulgy curve, else 0.
   static int BulgeSplitParam(CurveRecord record, double& t);
   // The length of an end cut from the arc length of its end segment.
   static double SizeFormula(double arcLength);
+  // An end segment under a quarter of the longest segment marks a hook.
   static void EndSegmentFlags(const std::vector<Point16>& points, int& head, int& tail);
   // 1 when every joint is closed or was off by less than 2 and is now
   // closed; 0 at the first wider gap (the piece is left as it then stands).
   static int CloseSmallGaps(RecordContour* piece);
 
-  // --- Cutting.
+  // --- Cutting. Pieces that are cut go to the caller's vector with their
+  // kind; one that cannot be cut or closed is freed and leaves no trace.
+  // The start piece and the end piece, unless that end is a hook.
   void CutEndPieces(RecordContourList* pieces);
+  // A turn piece per inner key point not next to a hook end, then the hooks.
   void CutMiddlePieces(RecordContourList* pieces);
   void CutHookPiece(RecordContourList* pieces, int isTail);
+  // The place `length` along the outline from the start of record `from`,
+  // forward without wrapping, or backward from it (record `from` itself not
+  // walked). 0 with record and t untouched when the outline ends first.
   int FindCutForward(int from, double length, int& record, double& t) const;
   int FindCutBackward(int from, double length, int& record, double& t) const;
+  // The end piece cut across the stroke at (a, t): from the crossing forward
+  // to the cut point for a head, from the cut point to the crossing for a
+  // tail, closed by the cross line.
   int CutPiece(int a, double t, RecordContour* piece, int isHead) const;
+  // The turn piece between two cross cuts, one behind and one ahead of the
+  // junction; the piece is untouched on failure.
   int CutMiddlePiece(JunctionCut& junction) const;
+  // The two cut points on the near flank with their cross lines (far ends
+  // not yet found) and the run of the outline between them.
   void CutAtJunction(CurveRecord a, CurveRecord b, CurveRecord& lineA, CurveRecord& lineB, int j,
                      RecordContour& run, int smooth) const;
 
@@ -98,6 +119,7 @@ class StrokeDismantler {
   const std::vector<Point16>& MatchedKeyPoints() const { return matchedKeyPoints_; }
   const std::vector<double>& ArcLengths() const { return arcLengths_; }
   double CutWidth() const { return cutWidth_; }
+  // 0: no end is treated as a hook.
   void SetEndCheck(int endCheck) { endCheck_ = endCheck; }
 
  private:
@@ -109,6 +131,12 @@ class StrokeDismantler {
   // Cleans a freshly cut piece and hands it over with its kind when it is
   // closed; frees it otherwise, so nothing open ever leaves the dismantler.
   bool KeepPiece(RecordContour* piece, int kind, RecordContourList* pieces);
+  // The parameter on record index at straight distance d from its start
+  // (from its end when asked); each further try stretches d (by 1.1, then
+  // 1.2, ...) until the normal there meets a record running back against it.
+  double StretchedCutParam(int index, double d, int tries, bool fromEnd) const;
+  // CutPiece into a new piece, kept as KeepPiece keeps it.
+  bool CutAndKeepPiece(int record, double t, int isHead, int kind, RecordContourList* pieces);
   // The records strictly between from and to, walking forward cyclically.
   void AppendRun(int from, int to, RecordContour& out) const;
 

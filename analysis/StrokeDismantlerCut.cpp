@@ -53,6 +53,15 @@ bool StrokeDismantler::KeepPiece(RecordContour* piece, int kind, RecordContourLi
   return true;
 }
 
+bool StrokeDismantler::CutAndKeepPiece(int record, double t, int isHead, int kind, RecordContourList* pieces) {
+  RecordContour* piece = new RecordContour;
+  if (!CutPiece(record, t, piece, isHead)) {
+    delete piece;
+    return false;
+  }
+  return KeepPiece(piece, kind, pieces);
+}
+
 void StrokeDismantler::HookFlags(int& head, int& tail) const {
   head = 0;
   tail = 0;
@@ -60,36 +69,43 @@ void StrokeDismantler::HookFlags(int& head, int& tail) const {
     EndSegmentFlags(*templateKeyPoints_, head, tail);
 }
 
+double StrokeDismantler::StretchedCutParam(int index, double d, int tries, bool fromEnd) const {
+  const CurveRecord& r = Record(index);
+  // Measured from the end, the distance is taken on the reversed record.
+  CurveRecord measured = r;
+  if (fromEnd) r.ReverseInto(measured);
+  ContourAnalyzer analyzer(outline_);
+  double t = 0.0;
+  for (int m = 1; m <= tries; ++m) {
+    double u = 0.0;
+    measured.ParamAtDistance(measured.P(0), d, u);
+    t = fromEnd ? 1 - u : u;
+    CurveRecord normal = Line(r.P(0), r.P(0));
+    r.NormalLineAt(t, 500, normal);
+    int h = 0;
+    Point16 point;
+    double th = 0.0;
+    if (analyzer.IntersectLine(normal, index, h, point, th) && ContourAnalyzer::TangentCosine(r, Record(h)) < -0.85)
+      break;
+    d = d * (1 + 0.1 * m);
+  }
+  return t;
+}
+
 int StrokeDismantler::FindCutForward(int from, double length, int& record, double& t) const {
   const int n = RecordCount();
   double acc = 0.0;
   for (int s = std::max(from, 0); s < n; ++s) {
-    const CurveRecord& r = Record(s);
-    const double l = r.ArcLength();
+    const double l = Record(s).ArcLength();
     if (acc + l < length) {
       acc += l;
       continue;
     }
-    double d = length - acc;
-    // Short cuts on the bar classes may land before the other flank starts:
-    // stretch them a little until the normal meets a record running back.
+    // Short cuts on the bar classes may land where the normal misses the
+    // other flank: they get three more, longer tries.
     const int tries = (length < 100 && (strokeClass_ == 1 || strokeClass_ == 2)) ? 4 : 1;
-    double u = 0.0;
-    ContourAnalyzer analyzer(outline_);
-    for (int m = 1; m <= tries; ++m) {
-      r.ParamAtDistance(r.P(0), d, u);
-      CurveRecord normal = Line(r.P(0), r.P(0));
-      r.NormalLineAt(u, 500, normal);
-      int h = 0;
-      Point16 point;
-      double th = 0.0;
-      if (analyzer.IntersectLine(normal, s, h, point, th) &&
-          ContourAnalyzer::TangentCosine(r, Record(h)) < -0.85)
-        break;
-      d = d * (1 + 0.1 * m);
-    }
+    t = StretchedCutParam(s, length - acc, tries, false);
     record = s;
-    t = u;
     return 1;
   }
   return 0;
@@ -97,35 +113,16 @@ int StrokeDismantler::FindCutForward(int from, double length, int& record, doubl
 
 int StrokeDismantler::FindCutBackward(int from, double length, int& record, double& t) const {
   const int n = RecordCount();
-  if (n == 0) return 0;
   double acc = 0.0;
   for (int i = 1; i <= n - 1; ++i) {
     const int c = CyclicIndex(from - i, n);
-    const CurveRecord& r = Record(c);
-    const double l = r.ArcLength();
+    const double l = Record(c).ArcLength();
     if (acc + l < length) {
       acc += l;
       continue;
     }
-    double d = length - acc;
-    CurveRecord reversed = r;
-    r.ReverseInto(reversed);
-    double u = 0.0;
-    ContourAnalyzer analyzer(outline_);
-    for (int m = 1; m <= 5; ++m) {
-      reversed.ParamAtDistance(reversed.P(0), d, u);
-      CurveRecord normal = Line(r.P(0), r.P(0));
-      r.NormalLineAt(1 - u, 500, normal);
-      int h = 0;
-      Point16 point;
-      double th = 0.0;
-      if (analyzer.IntersectLine(normal, c, h, point, th) &&
-          ContourAnalyzer::TangentCosine(r, Record(h)) < -0.85)
-        break;
-      d = d * (1 + 0.1 * m);
-    }
+    t = StretchedCutParam(c, length - acc, 5, true);
     record = c;
-    t = 1 - u;
     return 1;
   }
   return 0;
@@ -182,26 +179,14 @@ void StrokeDismantler::CutEndPieces(RecordContourList* pieces) {
     int record = 0;
     double t = 0.0;
     // A walk that runs out of outline found no place to cut.
-    if (FindCutForward(1, length, record, t)) {
-      RecordContour* piece = new RecordContour;
-      if (CutPiece(record, t, piece, 1))
-        KeepPiece(piece, kPieceStart, pieces);
-      else
-        delete piece;
-    }
+    if (FindCutForward(1, length, record, t)) CutAndKeepPiece(record, t, 1, kPieceStart, pieces);
   }
   if (!tail) {
     const int e = std::max(0, RecordStartingAt(matchedKeyPoints_.back()));
     const double length = SizeFormula(arcLengths_.back());
     int record = 0;
     double t = 0.0;
-    if (FindCutBackward(e, length, record, t)) {
-      RecordContour* piece = new RecordContour;
-      if (CutPiece(record, t, piece, 0))
-        KeepPiece(piece, kPieceEnd, pieces);
-      else
-        delete piece;
-    }
+    if (FindCutBackward(e, length, record, t)) CutAndKeepPiece(record, t, 0, kPieceEnd, pieces);
   }
 }
 
@@ -470,12 +455,7 @@ void StrokeDismantler::CutHookPiece(RecordContourList* pieces, int isTail) {
       found = 1;
     }
   }
-  if (!found) return;
-  RecordContour* piece = new RecordContour;
-  if (CutPiece(record, t, piece, ccw ? 0 : 1))
-    KeepPiece(piece, kPieceHook, pieces);
-  else
-    delete piece;
+  if (found) CutAndKeepPiece(record, t, ccw ? 0 : 1, kPieceHook, pieces);
 }
 
 int StrokeDismantler::Dismantle(RecordContourList* pieces) {

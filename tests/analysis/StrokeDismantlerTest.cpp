@@ -362,6 +362,21 @@ TEST(StrokeDismantlerMatch, TailHookGivesStartAndHookPieces) {
   for (const RecordContour* p : run.pieces) EXPECT_TRUE(IsClosed(*p));
 }
 
+TEST(StrokeDismantlerMatch, WithoutEndCheckNoEndIsAHook) {
+  StrokeKeyPointMap map = DismantleTemplates();
+  RecordContour outline = TailHook();
+  StrokeDismantler d(&outline);
+  d.SetStrokeClass(kTailHookClass);
+  d.SetKeyPointMap(&map);
+  d.SetEndCheck(0);
+  RecordContourList pieces;
+  ASSERT_EQ(d.Dismantle(&pieces), 1);
+  std::vector<int> kinds;
+  d.GetPieceKinds(kinds);
+  EXPECT_EQ(kinds, (std::vector<int>{kPieceStart, kPieceEnd, kPieceMiddle}));
+  CurveTool::DeleteOwnedVectors(&pieces);
+}
+
 // The template of a hook at the head reads the stroke from the hook tip; the
 // hook piece must hold the tip, not the rest of the stroke.
 TEST(StrokeDismantlerMatch, HeadHookPieceHoldsTheHead) {
