@@ -105,6 +105,28 @@ TEST(Region, CellsAgreeWithEvenOddPointTest) {
   }
 }
 
+// Polygons of few vertices over many rows: long stretches of rows between
+// vertices, whose area is summed per edge rather than row by row, with
+// edges that cross inside a stretch among them.
+TEST(Region, AreaOverLongStretchesAgreesWithTheCells) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> coord(-60, 60);
+  std::uniform_int_distribution<int> count(3, 7);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<IntPoint> poly(count(rng));
+    for (IntPoint& p : poly) p = {coord(rng), coord(rng)};
+    int cells = 0;
+    for (int y = -61; y <= 61; ++y)
+      for (int x = -61; x <= 61; ++x) cells += EvenOddInside(poly, x, y);
+    ASSERT_EQ(Region::PolygonArea(poly), cells) << "round " << round;
+    ASSERT_EQ(Region::FromPolygon(poly).Area(), cells) << "round " << round;
+  }
+  // Glyph-sized: a long slanted bar and a thin sliver, against the row scan.
+  const std::vector<IntPoint> bar = {{100, 100}, {137, 900}, {241, 903}, {199, 98}};
+  const std::vector<IntPoint> sliver = {{0, 0}, {3, 1000}, {1, 0}};
+  for (const auto& poly : {bar, sliver}) EXPECT_EQ(Region::PolygonArea(poly), Region::FromPolygon(poly).Area());
+}
+
 TEST(Region, IntersectionAgreesCellByCell) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> coord(-10, 10);
