@@ -106,11 +106,10 @@ void TS_Curve::SetMatrix(TS_AffineMatrix* newFrame) {
 TS_Contour::TS_Contour() : code(0), flag(0), frame(boost::make_shared<TS_AffineMatrix>()) {}
 
 TS_Contour::~TS_Contour() {
-  // Only when this contour holds the last reference does the frame go away.
-  if (frame && frame.use_count() == 1) {
-    for (const boost::shared_ptr<TS_Curve>& c : curves)
-      if (c && c.use_count() > 1 && c->frame == frame.get()) DetachFromFrame(*c);
-  }
+  // Whoever else holds the frame may drop it at any time after this, so a
+  // curve that outlives the contour never keeps pointing at it.
+  for (const boost::shared_ptr<TS_Curve>& c : curves)
+    if (c && c.use_count() > 1 && frame && c->frame == frame.get()) DetachFromFrame(*c);
   curves.clear();
   frame.reset();
 }

@@ -70,7 +70,8 @@ class VORLANE_API TS_Contour {
  public:
   TS_Contour();
   // A curve that someone still holds leaves with its absolute positions and
-  // no frame, so it never points at the frame freed here.
+  // no frame, so it never points at this frame once the frame is freed, here
+  // or later by whoever else holds it.
   ~TS_Contour();
   TS_Contour(const TS_Contour&) = delete;
   TS_Contour& operator=(const TS_Contour&) = delete;

@@ -138,6 +138,19 @@ TEST(HostContour, CurveOutlivingItsContourKeepsAbsolutePoints) {
   EXPECT_POINT(Abs(*removed, 3), 30.0, 40.0);
 }
 
+TEST(HostContour, HeldCurveOutlivesAFrameThatSomeoneElseHeldLonger) {
+  auto curve = boost::make_shared<TS_Curve>();
+  auto contour = boost::make_shared<TS_Contour>();
+  Translate(*contour->frame, 10, 20);
+  curve->SetPoint(-1, 15, 25);
+  contour->AddCurve(curve);
+  boost::shared_ptr<TS_AffineMatrix> frame = contour->frame;
+  contour.reset();
+  frame.reset();  // the frame goes only now, after its contour
+  EXPECT_EQ(curve->frame, nullptr);
+  EXPECT_POINT(Abs(*curve, 0), 15.0, 25.0);
+}
+
 TEST(HostContour, CurveMovedToAnotherContourFollowsThatFrame) {
   auto a = boost::make_shared<TS_Contour>();
   auto b = boost::make_shared<TS_Contour>();
