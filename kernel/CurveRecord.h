@@ -110,8 +110,9 @@ class CurveRecord {
   // P0, P1, P2 read as a quadratic, raised to the equal cubic.
   CurveRecord QuadraticToCubic() const;
   // The four control points of the cubic that traces this record: a line
-  // with its controls at the thirds, a quadratic through QuadraticToCubic,
-  // any other kind its four points as they stand.
+  // with its controls at the thirds, a quadratic raised as QuadraticToCubic
+  // raises it but without rounding, any other kind its four points as they
+  // stand.
   void EquivalentCubic(Point2d q[4]) const;
   // Exchanges target's points in the order that reverses this record's kind;
   // target's kind is left alone.

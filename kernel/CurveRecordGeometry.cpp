@@ -33,6 +33,14 @@ Point16 Truncated(double x, double y) { return Point16(TruncateTowardZero(x), Tr
 
 double Coord(Point16 p, int axis) { return axis == 1 ? p.X() : p.Y(); }
 
+// The cubic that traces the quadratic p0, p1, p2, controls in doubles.
+void RaiseQuadratic(Point16 p0, Point16 p1, Point16 p2, Point2d q[4]) {
+  q[0] = Point2d(p0.X(), p0.Y());
+  q[1] = Point2d(p0.X() / 3.0 + 2.0 * p1.X() / 3.0, p0.Y() / 3.0 + 2.0 * p1.Y() / 3.0);
+  q[2] = Point2d(2.0 * p1.X() / 3.0 + p2.X() / 3.0, 2.0 * p1.Y() / 3.0 + p2.Y() / 3.0);
+  q[3] = Point2d(p2.X(), p2.Y());
+}
+
 }  // namespace
 
 Point2d CurveRecord::PointAt(double t) const {
@@ -151,10 +159,9 @@ void CurveRecord::SplitAt(double t, CurveRecord& first, CurveRecord& second) con
 }
 
 CurveRecord CurveRecord::QuadraticToCubic() const {
-  const Point16 p0 = P(0), p1 = P(1), p2 = P(2);
-  const Point16 c1 = Rounded(p0.X() / 3.0 + 2.0 * p1.X() / 3.0, p0.Y() / 3.0 + 2.0 * p1.Y() / 3.0);
-  const Point16 c2 = Rounded(2.0 * p1.X() / 3.0 + p2.X() / 3.0, 2.0 * p1.Y() / 3.0 + p2.Y() / 3.0);
-  return CurveRecord(kKindCubic, p0, c1, c2, p2);
+  Point2d q[4];
+  RaiseQuadratic(P(0), P(1), P(2), q);
+  return CurveRecord(kKindCubic, P(0), Rounded(q[1].x, q[1].y), Rounded(q[2].x, q[2].y), P(2));
 }
 
 void CurveRecord::EquivalentCubic(Point2d q[4]) const {
@@ -167,8 +174,13 @@ void CurveRecord::EquivalentCubic(Point2d q[4]) const {
     q[3] = Point2d(b.X(), b.Y());
     return;
   }
-  const CurveRecord c = kind_ == kKindQuadratic ? QuadraticToCubic() : *this;
-  for (int i = 0; i < 4; ++i) q[i] = Point2d(c.P(i).X(), c.P(i).Y());
+  if (kind_ == kKindQuadratic) {
+    // Unrounded: QuadraticToCubic's integer controls trace another curve,
+    // off by up to half a unit.
+    RaiseQuadratic(P(0), P(1), P(2), q);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) q[i] = Point2d(P(i).X(), P(i).Y());
 }
 
 void CurveRecord::SubCurve(double t0, double t1, CurveRecord& out) const {

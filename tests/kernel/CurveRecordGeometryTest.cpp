@@ -159,6 +159,11 @@ TEST(CurveRecordGeometry, SubCurveOfLineStaysOnTheLine) {
   const CurveRecord q(kKindQuadratic, {0, 0}, {30, 60}, {90, 0}, {500, 500});
   q.SubCurve(0, 1, out);
   ExpectPoints(out, {{{0, 0}, {20, 40}, {50, 40}, {90, 0}}}, "quadratic");
+  // Controls of the equal cubic at thirds, (33.3, 66.7) and (66.7, 66.7):
+  // truncated once, not rounded to (33, 67), (67, 67) first.
+  const CurveRecord thirds(kKindQuadratic, {0, 0}, {50, 100}, {100, 0}, {100, 0});
+  thirds.SubCurve(0, 1, out);
+  ExpectPoints(out, {{{0, 0}, {33, 66}, {66, 66}, {100, 0}}}, "quadratic at thirds");
 }
 
 TEST(CurveRecordGeometry, QuadraticToCubic) {

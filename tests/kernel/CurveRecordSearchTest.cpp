@@ -159,16 +159,21 @@ TEST(CurveRecordSearch, PointAtY) {
 }
 
 // A quadratic's P3 is not a control: read as a cubic with P3 = (0, 0) it
-// would reach y = 40 at t = 0.158 instead of 0.276.
-TEST(CurveRecordSearch, PointAtYOnQuadraticUsesItsEqualCubic) {
+// would reach y = 40 at t = 0.158 instead of 0.276. Its equal cubic must be
+// exact too: with QuadraticToCubic's rounded controls (33, 67), (67, 67) the
+// root for y = 40 is 0.2743 and the point found lies 0.3 off the line y = 40.
+TEST(CurveRecordSearch, PointAtYOnQuadraticUsesItsExactEqualCubic) {
   CurveRecord half, rest;
   Quad({0, 0}, {50, 100}, {100, 0}).SplitAt(1.0, half, rest);
   ASSERT_EQ(half.P(3), Point16(0, 0));
-  double t = -9;
-  Point2d p;
-  ASSERT_EQ(half.PointAtY(40, t, p), 1);
-  EXPECT_NEAR(t, (1 - std::sqrt(0.2)) / 2, 0.005);
-  EXPECT_NEAR(p.y, 40, 0.5);
+  // y(t) = 200 t (1 - t): the first root is (1 - sqrt(1 - y / 50)) / 2.
+  for (int y : {10, 25, 40, 49}) {
+    double t = -9;
+    Point2d p;
+    ASSERT_EQ(half.PointAtY(y, t, p), 1) << y;
+    EXPECT_NEAR(t, (1 - std::sqrt(1 - y / 50.0)) / 2, 1e-9) << y;
+    EXPECT_NEAR(p.y, y, 1e-9) << y;
+  }
 }
 
 TEST(CurveRecordSearch, ParamOfPoint) {
