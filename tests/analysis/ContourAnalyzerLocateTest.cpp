@@ -91,6 +91,33 @@ TEST(ContourAnalyzerLocate, TurnStartCornerAndEnd) {
   }
 }
 
+// The turn the other way round: right along y = 750..850, then up
+// x = 750..850, with a slanted start cap. The template turns clockwise, so
+// the corner is searched backward along the outline and the end backward
+// from the start.
+TEST(ContourAnalyzerLocate, ClockwiseTurnStartCornerAndEnd) {
+  StrokeKeyPointMap map = {{kTurnClass, Points({{130, 800}, {800, 800}, {800, 100}})}};
+  const RecordContour stroke = Lines({{100, 750}, {160, 850}, {850, 850}, {850, 100}, {750, 100}, {750, 750}});
+  for (int k = 0; k < 6; ++k) {
+    RecordContour turn = Rotated(stroke, k);
+    ContourAnalyzer view(&turn);
+    view.SetKeyPointMap(&map);
+    Point16 start;
+    ASSERT_EQ(view.FindStrokeStart(&turn, kTurnClass, start), 1) << k;
+    EXPECT_EQ(start, Point16(100, 750)) << k;
+    std::vector<Point16> corners;
+    ASSERT_EQ(view.FindStrokeCorners(kTurnClass, corners), 1) << k;
+    ASSERT_EQ(corners.size(), 1u) << k;
+    EXPECT_EQ(corners[0], Point16(750, 750)) << k;
+
+    RecordContour again = Rotated(stroke, k);
+    const Located l = Locate(again, map, kTurnClass);
+    ASSERT_EQ(l.ok, 1) << k;
+    EXPECT_EQ(l.startPoint, Point16(100, 750)) << k;
+    EXPECT_EQ(l.endPoint, Point16(850, 100)) << k;  // the top cap
+  }
+}
+
 TEST(ContourAnalyzerLocate, VerticalStrokeWithAHookAtItsTail) {
   StrokeKeyPointMap map = Templates();
   RecordContour stroke = HookedStroke();
