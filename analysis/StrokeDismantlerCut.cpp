@@ -17,9 +17,9 @@ Point16 HalfAway(Point2d p) { return Point16(RoundHalfAway(p.x), RoundHalfAway(p
 CurveRecord Line(Point16 from, Point16 to) { return CurveRecord(kKindLine, from, to); }
 
 // The part of a record between two parameters. A straight record stays a
-// straight kind-1 segment between the two points (read as a cubic on its
-// unused points it would become a curve through (0, 0)); its ends are
-// rounded as a split rounds them, so it meets the cut lines exactly.
+// straight kind-1 segment between the two points, its ends rounded as a
+// split rounds them, so it meets the cut lines exactly; curves become the
+// cubic between the two parameters.
 CurveRecord PartBetween(const CurveRecord& r, double t0, double t1) {
   if (IsLineKind(r.Kind())) return Line(HalfAway(r.PointAt(t0)), HalfAway(r.PointAt(t1)));
   CurveRecord out = r;

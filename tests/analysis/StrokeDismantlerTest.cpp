@@ -202,6 +202,25 @@ TEST(StrokeDismantlerMatch, BarGivesStartAndEndPieces) {
   EXPECT_TRUE(run.junctions.empty());
 }
 
+TEST(StrokeDismantlerMatch, EndKeyPointRecordsOnlyOnceMatched) {
+  StrokeKeyPointMap map = DismantleTemplates();
+  RecordContour bar = Rotated(Bar(), 2);
+  StrokeDismantler d(&bar);
+  d.SetStrokeClass(kBarClass);
+  d.SetKeyPointMap(&map);
+  int first = -1, last = -1;
+  EXPECT_EQ(d.FindEndKeyPointRecords(first, last), 0);
+  EXPECT_EQ(first, -1);
+  RecordContourList pieces;
+  ASSERT_EQ(d.Dismantle(&pieces), 1);
+  // The outline now begins at the start key point; the end key point starts
+  // the right cap.
+  ASSERT_EQ(d.FindEndKeyPointRecords(first, last), 1);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 2);
+  CurveTool::DeleteOwnedVectors(&pieces);
+}
+
 TEST(StrokeDismantlerMatch, BarFromEveryStartRecordGivesTheSamePieces) {
   StrokeKeyPointMap map = DismantleTemplates();
   for (int rotation = 0; rotation < 4; ++rotation) {
@@ -410,21 +429,38 @@ JunctionCut Junction(const RecordContour& outline, int j) {
 
 }  // namespace
 
-// Both cross lines land on the one straight record of the upper flank; the
-// far run between them must stay a straight segment.
-TEST(StrokeDismantlerCut, CutOnStraightFlankStaysClosed) {
-  RecordContour outline = Lines({{100, 450}, {100, 550}, {500, 550}, {900, 550}, {900, 450}});
-  StrokeDismantler d(&outline);
-  JunctionCut c = Junction(outline, 2);
-  ASSERT_EQ(c.smooth, 1);
-  RecordContour piece;
-  c.piece = &piece;
-  ASSERT_EQ(d.CutMiddlePiece(c), 1);
-  EXPECT_EQ(c.hit, 4);
-  // Smooth: cuts at t = 0.1 of the record behind and 0.9 of the one ahead.
-  EXPECT_EQ(Starts(piece), "(140,550) (500,550) (860,550) (860,450) (140,450)");
-  StrokeDismantler::CloseSmallGaps(&piece);
-  EXPECT_TRUE(IsClosed(piece));
+// Both cross lines land on the one record of the upper flank; the far run
+// between them must follow that record, straight or curved.
+TEST(StrokeDismantlerCut, CutOnOneFarRecordStaysClosed) {
+  RecordContour straight = Lines({{100, 450}, {100, 550}, {500, 550}, {900, 550}, {900, 450}});
+  // The same upper flank as a quadratic as a split leaves it, P3 at (0, 0):
+  // the far run is its part, raised to a cubic.
+  RecordContour curved = straight;
+  CurveRecord arch(kKindQuadratic, Point16(900, 450), Point16(500, 410), Point16(100, 450));
+  CurveRecord unused;
+  arch.SplitAt(1.0, curved[4], unused);
+  ASSERT_EQ(curved[4].P(3), Point16(0, 0));
+  struct Case {
+    const char* name;
+    RecordContour outline;
+    const char* piece;
+  } cases[] = {
+      // Smooth: cuts at t = 0.1 of the record behind and 0.9 of the one ahead.
+      {"line", straight, "(140,550) (500,550) (860,550) (860,450) (140,450)"},
+      {"quadratic", curved, "(140,550) (500,550) (860,550) (860,446)* (140,446)"},
+  };
+  for (Case& c : cases) {
+    StrokeDismantler d(&c.outline);
+    JunctionCut cut = Junction(c.outline, 2);
+    ASSERT_EQ(cut.smooth, 1);
+    RecordContour piece;
+    cut.piece = &piece;
+    ASSERT_EQ(d.CutMiddlePiece(cut), 1) << c.name;
+    EXPECT_EQ(cut.hit, 4);
+    EXPECT_EQ(Starts(piece), c.piece) << c.name;
+    StrokeDismantler::CloseSmallGaps(&piece);
+    EXPECT_TRUE(IsClosed(piece)) << c.name;
+  }
 }
 
 // A junction at record 0 whose record ahead is shorter than the cut: the run
@@ -486,5 +522,3 @@ TEST(StrokeDismantlerCut, WalksStopAtTheOutlineEnd) {
     }
   }
 }
-
-
