@@ -11,8 +11,8 @@ const HostCommandEntry kHostCommands[] = {
      RunCheckCommand},
     {"svg", "[-o PICTURE.svg] GLYPHFILE...", "draw every glyph of the glyph files as SVG, a cell per glyph",
      [](HostContext& c, const CommandArgs& a) { return RunSvgCommand(a, c.out, c.err); }},
-    {"dismantle", "GLYPHFILE OUTFILE [PICTURE.svg] [--stroke N] [--fresh]",
-     "cut every stroke (or stroke N of each glyph) into its parts; write the glyphs with them and a picture",
+    {"dismantle", "[-o OUTFILE] [--svg PICTURE.svg] [--stroke N] [--fresh] GLYPHFILE...",
+     "cut every stroke (or stroke N of each glyph) into parts; write the glyphs with them, draw them",
      RunDismantleCommand},
 };
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: dismantle GLYPHFILE OUTFILE [PICTURE.svg] [--stroke N] [--fresh]\n";
+const char kUsage[] = "usage: dismantle [-o OUTFILE] [--svg PICTURE.svg] [--stroke N] [--fresh] GLYPHFILE...\n";
 
 std::string CellTitle(const TS_Glyph& glyph) {
   char code[16];
@@ -34,36 +34,50 @@ bool ParseIndex(const std::string& text, int& index) {
 }  // namespace
 
 int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
-  std::vector<std::string> paths;
+  std::vector<std::string> inputs;
+  std::string outPath, picturePath;
   int chosen = -1;
   bool fresh = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--stroke") {
-      if (i + 1 >= args.size() || !ParseIndex(args[i + 1], chosen)) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--stroke") {
+      if (!hasValue || !ParseIndex(args[i + 1], chosen)) {
         context.err << "dismantle: --stroke needs a stroke index (0 is the first stroke)\n" << kUsage;
         return 2;
       }
       ++i;
-    } else if (args[i] == "--fresh") {
+    } else if (a == "-o" || a == "--svg") {
+      if (!hasValue) {
+        context.err << "dismantle: " << a << " needs a file name\n" << kUsage;
+        return 2;
+      }
+      (a == "-o" ? outPath : picturePath) = args[++i];
+    } else if (a == "--fresh") {
       fresh = true;
-    } else if (args[i].rfind("--", 0) == 0) {
-      context.err << "dismantle: unknown option " << args[i] << "\n" << kUsage;
+    } else if (a.size() > 1 && a[0] == '-') {
+      context.err << "dismantle: unknown option " << a << "\n" << kUsage;
       return 2;
     } else {
-      paths.push_back(args[i]);
+      inputs.push_back(a);
     }
   }
-  if (paths.size() < 2 || paths.size() > 3) {
-    context.err << kUsage;
+  if (inputs.empty()) {
+    context.err << "dismantle: no glyph file given\n" << kUsage;
     return 2;
   }
 
+  // Every file is read before anything is cut or written, so a bad one
+  // costs no half-written output.
   glyphfile::GlyphList glyphs;
-  try {
-    glyphs = glyphfile::ReadGlyphFile(paths[0]);
-  } catch (const glyphfile::GlyphFileError& e) {
-    context.err << "dismantle: " << e.what() << "\n";
-    return 1;
+  for (const std::string& path : inputs) {
+    try {
+      const glyphfile::GlyphList more = glyphfile::ReadGlyphFile(path);
+      glyphs.insert(glyphs.end(), more.begin(), more.end());
+    } catch (const glyphfile::GlyphFileError& e) {
+      context.err << "dismantle: " << e.what() << "\n";
+      return 1;
+    }
   }
 
   int strokesSeen = 0;
@@ -88,25 +102,27 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
     }
   }
   if (chosen >= 0 && strokesSeen == 0) {
-    context.err << "dismantle: no glyph of " << paths[0] << " has a stroke " << chosen << "\n";
+    context.err << "dismantle: no glyph has a stroke " << chosen << "\n";
     return 1;
   }
 
-  try {
-    glyphfile::WriteGlyphFile(paths[1], glyphs);
-  } catch (const glyphfile::GlyphFileError& e) {
-    context.err << "dismantle: " << e.what() << "\n";
-    return 1;
+  if (!outPath.empty()) {
+    try {
+      glyphfile::WriteGlyphFile(outPath, glyphs);
+    } catch (const glyphfile::GlyphFileError& e) {
+      context.err << "dismantle: " << e.what() << "\n";
+      return 1;
+    }
   }
-  if (paths.size() == 3) {
+  if (!picturePath.empty()) {
     SvgWriter svg;
     for (const auto& glyph : glyphs) {
       if (!glyph) continue;
       svg.BeginCell(CellTitle(*glyph));
       svg.AddGlyph(*glyph);
     }
-    if (!svg.WriteFile(paths[2])) {
-      context.err << "dismantle: cannot write " << paths[2] << "\n";
+    if (!svg.WriteFile(picturePath)) {
+      context.err << "dismantle: cannot write " << picturePath << "\n";
       return 1;
     }
   }

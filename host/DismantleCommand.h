@@ -1,6 +1,7 @@
 #pragma once
-// dismantle GLYPHFILE OUTFILE [PICTURE.svg] [--stroke N] [--fresh]: cuts
-// strokes into their parts with the library and writes them back.
+// dismantle [-o OUTFILE] [--svg PICTURE.svg] [--stroke N] [--fresh]
+// GLYPHFILE...: cuts strokes into their parts with the library, prints the
+// part codes and writes the glyphs with their parts back, and a picture.
 
 #include "host/HostCommand.h"
 

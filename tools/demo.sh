@@ -17,3 +17,7 @@ echo "$(grep -c '^glyph' build/release/check-glyphs.txt) glyphs, $(grep -c '^  s
 echo "== svg: the bundled glyphs with their stroke codes"
 build/release/vorlane_host svg -o build/release/glyphs.svg data/glyphs/*.json
 echo "build/release/glyphs.svg"
+echo "== dismantle: every stroke of the bundled real glyphs cut into its parts"
+build/release/vorlane_host dismantle -o build/release/parts.json --svg build/release/parts.svg data/glyphs/*.json \
+  > build/release/dismantle-glyphs.txt
+echo "$(grep -c ': [1-9][0-9]* parts' build/release/dismantle-glyphs.txt) of $(grep -c '^  stroke' build/release/dismantle-glyphs.txt) strokes cut into parts: build/release/dismantle-glyphs.txt, build/release/parts.json, build/release/parts.svg"

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,7 +55,7 @@ std::string ReadAll(const std::string& path) {
 TEST(DismantleCommand, WritesThePartsAndAPicture) {
   const std::string out = testing::TempDir() + "dismantle-4e2d.json";
   const std::string picture = testing::TempDir() + "dismantle-4e2d.svg";
-  const CommandRun run = Dismantle({kGlyph, out, picture});
+  const CommandRun run = Dismantle({"-o", out, "--svg", picture, kGlyph});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "glyph 中 U+4E2D\n"
@@ -70,11 +71,18 @@ TEST(DismantleCommand, WritesThePartsAndAPicture) {
   // Run again on its own output: parts are appended unless --fresh drops the
   // old ones first.
   const std::string again = testing::TempDir() + "dismantle-again.json";
-  ASSERT_EQ(Dismantle({out, again, "--stroke", "1"}).status, 0);
+  ASSERT_EQ(Dismantle({"-o", again, "--stroke", "1", out}).status, 0);
   EXPECT_EQ(PartCodes(again)[1].size(), 10u);
   EXPECT_EQ(PartCodes(again)[0].size(), 2u);
-  ASSERT_EQ(Dismantle({out, again, "--stroke", "1", "--fresh"}).status, 0);
+  ASSERT_EQ(Dismantle({"-o", again, "--stroke", "1", "--fresh", out}).status, 0);
   EXPECT_EQ(PartCodes(again)[1], (std::vector<int>{0, 1, 3, 4, 5}));
+
+  // Several files go into one output, glyph after glyph.
+  const std::string both = testing::TempDir() + "dismantle-both.json";
+  const std::string second = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs/4e00.json";
+  ASSERT_EQ(Dismantle({"-o", both, kGlyph, second}).status, 0);
+  EXPECT_EQ(PartCodes(both).size(), 5u);
+  EXPECT_EQ(PartCodes(both)[4], (std::vector<int>{0, 1}));
 }
 
 TEST(DismantleCommand, BadArgumentsAndFiles) {
@@ -84,18 +92,23 @@ TEST(DismantleCommand, BadArgumentsAndFiles) {
     int status;
     const char* message;
   } cases[] = {
-      {{}, 2, "usage: dismantle"},
-      {{kGlyph}, 2, "usage: dismantle"},
-      {{kGlyph, out, "--stroke"}, 2, "--stroke needs"},
-      {{kGlyph, out, "--stroke", "-1"}, 2, "--stroke needs"},
-      {{kGlyph, out, "--sharp"}, 2, "unknown option --sharp"},
-      {{kGlyph, out, "--stroke", "9"}, 1, "has a stroke 9"},
-      {{testing::TempDir() + "missing.json", out}, 1, "missing.json"},
-      {{kGlyph, testing::TempDir() + "no-such-folder/out.json"}, 1, "no-such-folder"},
+      {{}, 2, "no glyph file given"},
+      {{"-o", out}, 2, "no glyph file given"},
+      {{kGlyph, "-o"}, 2, "-o needs a file name"},
+      {{kGlyph, "--stroke"}, 2, "--stroke needs"},
+      {{kGlyph, "--stroke", "-1"}, 2, "--stroke needs"},
+      {{kGlyph, "--sharp"}, 2, "unknown option --sharp"},
+      {{kGlyph, "--stroke", "9"}, 1, "has a stroke 9"},
+      {{"-o", out, kGlyph, testing::TempDir() + "missing.json"}, 1, "missing.json"},
+      {{"-o", testing::TempDir() + "no-such-folder/out.json", kGlyph}, 1, "no-such-folder"},
   };
   for (const Case& c : cases) {
     const CommandRun run = Dismantle(c.args);
     EXPECT_EQ(run.status, c.status) << c.message;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+  // A missing file among several stops before anything is written.
+  std::remove(out.c_str());
+  Dismantle({"-o", out, kGlyph, testing::TempDir() + "missing.json"});
+  EXPECT_FALSE(std::ifstream(out).good());
 }
