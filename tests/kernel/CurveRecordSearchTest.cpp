@@ -37,6 +37,19 @@ TEST(CurveRecordSearch, ExtremaParameters) {
   EXPECT_EQ(Cubic({0, 0}, {30, 10}, {60, 20}, {90, 30}).CubicExtremaT(x1, x2, y1, y2), 0);
   EXPECT_EQ(x1, -1);
   EXPECT_EQ(y2, -1);
+  // Where x' vanishes but the curve does not turn in x: at a cusp (y' = 0
+  // too) and at a stationary inflection (x'' = 0, so the cross term is 0).
+  // Neither is an extremum, though t = 0.5 is a root of x' in [0, 1].
+  const CurveRecord notTurning[] = {Cubic({0, 0}, {100, 100}, {0, 100}, {100, 0}),
+                                    Cubic({0, 0}, {100, 30}, {0, 60}, {100, 90})};
+  for (const CurveRecord& r : notTurning) {
+    x1 = x2 = y1 = y2 = 9;
+    EXPECT_EQ(r.CubicExtremaT(x1, x2, y1, y2), 0) << r.P(3).Y();
+    EXPECT_EQ(x1, -1);
+    EXPECT_EQ(x2, -1);
+    EXPECT_EQ(y1, -1);
+    EXPECT_EQ(y2, -1);
+  }
 
   std::vector<Point2d> points = {Point2d(7, 7)};
   std::vector<double> ts;
