@@ -399,3 +399,48 @@ TEST(ClipIntersect, PastTheDepthLimitGivesUpWithoutPoints) {
   ASSERT_EQ(count, 1u);
   EXPECT_NEAR(pts[0].y, 50, 0.5);
 }
+
+TEST(ClipIntersect, EmptyClipsGiveTheirDepthBack) {
+  // The rising half of the arch against a cubic lying wholly above its fat
+  // line: the first clip is empty and the counter must come back to where
+  // it was, or every branch that ends this way would eat into the limit.
+  CurveSegment a, rest;
+  CurveSegment::SplitHalf(Arch(), a, rest);
+  const CurveSegment far = Cubic(0, 300, 30, 310, 60, 320, 90, 330);
+  double ta[9], tb[9];
+  Point2d pts[9];
+  ClipCurve ca, cb;
+  ca.curve = a;
+  ca.params = ta;
+  cb.curve = far;
+  cb.params = tb;
+  unsigned count = 0, depth = 3;
+  int overlap = 0;
+  EXPECT_EQ(a.ClipIntersect(ca, cb, pts, count, overlap, depth, 0, 0), 0);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(depth, 3u);
+}
+
+TEST(IntersectCubicCubic, CrossingsBehindManyEmptyClipsAreKept) {
+  // Pairs whose clipping splits often, with many branches that end in an
+  // empty clip; a counter that kept those levels ran past the limit and
+  // threw away the pair's crossings.
+  struct Case {
+    CurveSegment a, b;
+    std::vector<Point2d> near;
+  } cases[] = {
+      {Cubic(137, 264, 149, 7, 372, 283, 259, 179), Cubic(113, 71, 353, 261, 226, 95, 162, 172), {{197, 150}}},
+      {Cubic(251, 278, 194, 37, 107, 250, 33, 314), Cubic(299, 377, 308, 50, 246, 129, 132, 190),
+       {{169, 168}, {151, 179}}},
+  };
+  for (const Case& c : cases) {
+    Crossings got = CubicCubic(c.a, c.b);
+    ExpectConsistent(c.a, c.b, got);
+    for (const Point2d& p : c.near) {
+      bool seen = false;
+      for (unsigned i = 0; i < got.count; ++i)
+        seen = seen || (std::fabs(got.pts[i].x - p.x) <= 1 && std::fabs(got.pts[i].y - p.y) <= 1);
+      EXPECT_TRUE(seen) << "crossing near (" << p.x << ", " << p.y << ")";
+    }
+  }
+}
