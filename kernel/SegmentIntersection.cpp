@@ -219,7 +219,10 @@ int CurveSegment::IntersectLineCubic(const CurveSegment& line, const CurveSegmen
     const double y = py[0] * t * t * t + py[1] * t * t + py[2] * t + py[3];
     pts[count].Set(x, y);
     tC[count] = t;
-    tL[count] = byY ? (y - line.y0) / (line.y1 - line.y0) : (x - line.x0) / (line.x1 - line.x0);
+    // A line too short in y is measured on x; one with no width at all (a
+    // vertical stub under TolEpsilon) falls back to y after all.
+    tL[count] = byY ? (y - line.y0) / (line.y1 - line.y0)
+                    : ParamOrOther(x - line.x0, line.x1 - line.x0, y - line.y0, line.y1 - line.y0);
     ++count;
   }
   return kSegRoots;

@@ -101,6 +101,13 @@ TEST(IntersectLineCubic, RootsByBranch) {
       // y - 100 = 1000 (t - 0.2)(t - 0.5)(t - 0.8): the trigonometric
       // formula gives the largest root, then the smallest, then the middle.
       {"three crossings of an S", Line(0, 100, 100, 100), EvenX(20, 240, -40, 180), 6, {0.8, 0.2, 0.5}},
+      // A vertical stub shorter than TolEpsilon has no y extent to measure
+      // on by the rule, and no x extent either: its parameters come from y.
+      {"vertical stub through the arch",
+       Line(50, 0, 50, 0.000004),
+       Arch(),
+       6,
+       {(1 + std::sqrt(3.0)) / 2, (1 - std::sqrt(3.0)) / 2, 0.5}},
       // A substituted cubic always has a root, here far outside [0, 1].
       {"far line still a root", Line(0, 1000, 100, 1000), EvenX(20, 240, -40, 180), 6, {}},
   };
