@@ -20,19 +20,20 @@ CurveSegment SegmentOf(const CurveRecord& r) {
   return s;
 }
 
-// Sorts the pairs (t1[i], t2[i]) from `from` on by t1, keeping each pair
-// together.
-void SortPairs(std::vector<double>* t1, std::vector<double>* t2, size_t from) {
-  const size_t n = std::min(t1->size(), t2->size());
-  if (n <= from + 1) return;
+// Sorts the pairs (t1[from1 + k], t2[from2 + k]) by their first value,
+// keeping each pair together.
+void SortPairs(std::vector<double>* t1, std::vector<double>* t2, size_t from1, size_t from2) {
+  if (t1->size() < from1 || t2->size() < from2) return;
+  const size_t n = std::min(t1->size() - from1, t2->size() - from2);
+  if (n < 2) return;
   std::vector<std::pair<double, double>> pairs;
-  pairs.reserve(n - from);
-  for (size_t i = from; i < n; ++i) pairs.emplace_back((*t1)[i], (*t2)[i]);
+  pairs.reserve(n);
+  for (size_t k = 0; k < n; ++k) pairs.emplace_back((*t1)[from1 + k], (*t2)[from2 + k]);
   std::stable_sort(pairs.begin(), pairs.end(),
                    [](const std::pair<double, double>& a, const std::pair<double, double>& b) { return a.first < b.first; });
-  for (size_t i = from; i < n; ++i) {
-    (*t1)[i] = pairs[i - from].first;
-    (*t2)[i] = pairs[i - from].second;
+  for (size_t k = 0; k < n; ++k) {
+    (*t1)[from1 + k] = pairs[k].first;
+    (*t2)[from2 + k] = pairs[k].second;
   }
 }
 
@@ -87,7 +88,7 @@ int CurveTool::IntersectCubicCubicRecords(CurveRecord r1, CurveRecord r2, std::v
 
 int CurveTool::IntersectRecords(CurveRecord r1, CurveRecord r2, std::vector<double>* t1, std::vector<double>* t2) {
   if (!t1 || !t2) return 0;
-  const size_t before = std::min(t1->size(), t2->size());
+  const size_t before1 = t1->size(), before2 = t2->size();
   const bool line1 = IsLineKind(r1.Kind()), line2 = IsLineKind(r2.Kind());
   const bool cubic1 = r1.Kind() == kKindCubic, cubic2 = r2.Kind() == kKindCubic;
   int found = 0;
@@ -100,7 +101,14 @@ int CurveTool::IntersectRecords(CurveRecord r1, CurveRecord r2, std::vector<doub
   } else if (cubic1 && line2) {
     found = IntersectLineCubicRecords(r2, r1, t2, t1);
   }
-  // Sorted as pairs, so t1[i] and t2[i] still name one crossing.
-  if (found) SortPairs(t1, t2, t1->size() == t2->size() ? 0 : before);
+  // Sorted as pairs, so t1[i] and t2[i] still name one crossing, and sorted
+  // whatever this call found, as callers that gather crossings expect.
+  // Lists that came in with unequal lengths hold no pairing of their own to
+  // keep: only this call's pairs are sorted then.
+  if (before1 == before2) {
+    SortPairs(t1, t2, 0, 0);
+  } else {
+    SortPairs(t1, t2, before1, before2);
+  }
   return found;
 }

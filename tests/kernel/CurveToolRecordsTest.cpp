@@ -112,3 +112,27 @@ TEST(IntersectRecords, IdenticalCubicsGiveMatchingPairsInsideTheWindow) {
     EXPECT_NEAR(t1[i], t2[i], 1e-6);
   }
 }
+
+TEST(IntersectRecords, EarlierValuesStaySortedAndNewPairsStayTogether) {
+  // Equal lists are sorted as pairs even when this call finds nothing.
+  std::vector<double> t1 = {0.7, 0.3}, t2 = {0.2, 0.6};
+  EXPECT_EQ(CurveTool::IntersectRecords(Line(0, 0, 10, 0), Line(0, 1, 10, 1), &t1, &t2), 0);
+  EXPECT_EQ(t1, (std::vector<double>{0.3, 0.7}));
+  EXPECT_EQ(t2, (std::vector<double>{0.6, 0.2}));
+
+  // Lists of unequal length: the new pairs start at each list's own end and
+  // must not be sorted against the values already there.
+  const CurveRecord reversed = Cubic(100, 100, 100, 0, 0, 0, 0, 100);
+  std::vector<double> u1 = {0.9, 0.8}, u2 = {0.1};
+  ASSERT_EQ(CurveTool::IntersectRecords(kArch, reversed, &u1, &u2), 1);
+  ASSERT_EQ(u1.size(), 4u);
+  ASSERT_EQ(u2.size(), 3u);
+  EXPECT_EQ(u1[0], 0.9);
+  EXPECT_EQ(u1[1], 0.8);
+  EXPECT_EQ(u2[0], 0.1);
+  EXPECT_LT(u1[2], u1[3]);
+  for (size_t k = 0; k < 2; ++k) {
+    const Point2d p = At(kArch, u1[2 + k]), q = At(reversed, u2[1 + k]);
+    EXPECT_LT(std::hypot(p.x - q.x, p.y - q.y), 2.0) << "pair " << k;
+  }
+}
