@@ -69,10 +69,12 @@ struct TopTwo {
   }
 };
 
-// The two row kernels of an iteration, written once over four-wide vectors
-// of the compiler (element-wise selects, no reassociation, so every lane
-// computes what the scalar tail computes) and built twice: for AVX2 and for
-// the baseline, picked when the library loads.
+// The row kernels of an iteration, written once over four-wide vectors of
+// the compiler (element-wise selects, no reassociation, no contraction, so
+// every lane computes what the scalar tail computes) and built twice: for
+// AVX2 and for the baseline. The AVX2 build is taken when the processor has
+// it; a run may insist on the baseline, which is how the tests hold the two
+// builds to the same bits.
 // The helpers pass vectors by value inside this file only, so the ABI note
 // on vector arguments does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -84,9 +86,7 @@ typedef long long Mask4 __attribute__((vector_size(32)));
 // would pass them by different conventions).
 #define VECTOR_INLINE inline __attribute__((always_inline))
 #if defined(__x86_64__) || defined(__i386__)
-#define ROW_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define ROW_KERNEL
+#define VORLANE_WIDE_ROWS 1
 #endif
 
 VECTOR_INLINE Vec4 Load4(const double* p) {
@@ -138,8 +138,7 @@ VECTOR_INLINE void OffDiagonalAvailabilities(double* __restrict a, const double*
 }
 
 // The top two of A + S of a row, for the first responsibilities.
-ROW_KERNEL
-TopTwo RowTopTwo(const double* __restrict a, const double* __restrict s, int n) {
+VECTOR_INLINE TopTwo RowTopTwoBody(const double* __restrict a, const double* __restrict s, int n) {
   LaneTops lanes;
   TopTwo top;
   Mask4 index = {0, 1, 2, 3};
@@ -154,8 +153,7 @@ TopTwo RowTopTwo(const double* __restrict a, const double* __restrict s, int n) 
 // column sums of Rp: off the diagonal min(T - max(R, 0), 0), on it T - R,
 // damped. Returns the top two of A + S of the new row, which the next
 // responsibilities of the row need.
-ROW_KERNEL
-TopTwo AvailabilityRow(double* __restrict a, const double* __restrict r, const double* __restrict sums,
+VECTOR_INLINE TopTwo AvailabilityRowBody(double* __restrict a, const double* __restrict r, const double* __restrict sums,
                        const double* __restrict s, int n, int i, double lambda) {
   LaneTops lanes;
   TopTwo top;
@@ -171,8 +169,7 @@ TopTwo AvailabilityRow(double* __restrict a, const double* __restrict r, const d
 // and clamped; adds the row's Rp (R itself on the diagonal) to sums. The
 // loop treats every cell alike; k1 and the diagonal are then redone from
 // the values they had, each sum taking exactly one term per row.
-ROW_KERNEL
-void ResponsibilityRow(double* __restrict r, const double* __restrict s, double* __restrict sums, int n, int i,
+VECTOR_INLINE void ResponsibilityRowBody(double* __restrict r, const double* __restrict s, double* __restrict sums, int n, int i,
                        int k1, double y1, double y2, double lambda) {
   const double oldAtK1 = r[k1], sumAtK1 = sums[k1], sumAtI = sums[i];
   const Vec4 zero = Splat4(0.0), keep = Splat4(1 - lambda), old = Splat4(lambda), clamp = Splat4(kClamp);
@@ -193,6 +190,47 @@ void ResponsibilityRow(double* __restrict r, const double* __restrict s, double*
   r[k1] = kClamp < damped ? kClamp : damped;
   sums[k1] = sumAtK1 + (r[k1] > 0 ? r[k1] : 0.0);
   sums[i] = sumAtI + r[i];
+}
+
+// One build of the three kernels.
+struct RowLoops {
+  TopTwo (*rowTopTwo)(const double*, const double*, int);
+  TopTwo (*availabilityRow)(double*, const double*, const double*, const double*, int, int, double);
+  void (*responsibilityRow)(double*, const double*, double*, int, int, int, double, double, double);
+};
+
+#define VORLANE_ROW_LOOPS(NAME, ATTRIBUTES)                                                              \
+  ATTRIBUTES TopTwo RowTopTwo##NAME(const double* __restrict a, const double* __restrict s, int n) {     \
+    return RowTopTwoBody(a, s, n);                                                                       \
+  }                                                                                                      \
+  ATTRIBUTES TopTwo AvailabilityRow##NAME(double* __restrict a, const double* __restrict r,              \
+                                          const double* __restrict sums, const double* __restrict s,     \
+                                          int n, int i, double lambda) {                                 \
+    return AvailabilityRowBody(a, r, sums, s, n, i, lambda);                                             \
+  }                                                                                                      \
+  ATTRIBUTES void ResponsibilityRow##NAME(double* __restrict r, const double* __restrict s,              \
+                                          double* __restrict sums, int n, int i, int k1, double y1,      \
+                                          double y2, double lambda) {                                    \
+    ResponsibilityRowBody(r, s, sums, n, i, k1, y1, y2, lambda);                                         \
+  }                                                                                                      \
+  const RowLoops k##NAME##RowLoops = {RowTopTwo##NAME, AvailabilityRow##NAME, ResponsibilityRow##NAME};
+
+VORLANE_ROW_LOOPS(Plain, )
+#ifdef VORLANE_WIDE_ROWS
+VORLANE_ROW_LOOPS(Wide, __attribute__((target("avx2"))))
+#endif
+
+// The build this processor runs best, asked for once.
+const RowLoops& FastestRowLoops() {
+#ifdef VORLANE_WIDE_ROWS
+  static const RowLoops* const loops = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? &kWideRowLoops : &kPlainRowLoops;
+  }();
+  return *loops;
+#else
+  return kPlainRowLoops;
+#endif
 }
 
 // Doubles as unsigned keys in the same order (negative values reversed
@@ -249,6 +287,8 @@ void AffinityPropagation::SetSeed(uint32_t seed) {
 }
 
 void AffinityPropagation::UseClockSeed() { fixedSeed_ = false; }
+
+void AffinityPropagation::UsePlainRowLoops(bool plain) { plainRowLoops_ = plain; }
 
 int AffinityPropagation::NextDraw() {
   state_ = state_ * 214013u + 2531011u;
@@ -398,15 +438,18 @@ double AffinityPropagation::NetSimilarity(double** s, int /*n*/, const int* exem
 
 // --- The run --------------------------------------------------------------------
 
-void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exemplars, int* iterations) {
+void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exemplars, int* iterations,
+                              std::vector<double>* evidence) {
   labels.clear();
   exemplars.clear();
   if (iterations != nullptr) *iterations = 0;
+  if (evidence != nullptr) evidence->clear();
   // Beyond 46340 items N(N-1) no longer fits an int (and the matrices would
   // need tens of gigabytes).
   if (triples_ == nullptr || n_ < 3 || n_ > 46340) return;
   const int n = n_;
   const double lambda = damping_;
+  const RowLoops& loops = plainRowLoops_ ? kPlainRowLoops : FastestRowLoops();
 
   const double preference = MedianSimilarity(triples_, n * (n - 1));
   SquareMatrix S(n), R(n), A(n);
@@ -435,7 +478,7 @@ void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exempl
   // searched with the cell at k1 hidden behind -100000.
   auto responsibilities = [&](int i, const TopTwo& top, double* sums) {
     const double y2 = top.y2 > kHiddenMaximum ? top.y2 : kHiddenMaximum;
-    ResponsibilityRow(R[i], S[i], sums, n, i, top.k1, top.y1, y2, lambda);
+    loops.responsibilityRow(R[i], S[i], sums, n, i, top.k1, top.y1, y2, lambda);
   };
 
   // Row i of the availabilities of one iteration needs only row i of its
@@ -445,7 +488,7 @@ void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exempl
   // responsibilities made ahead by the walk that ends the run are never
   // read; the exemplars come from E of the last iteration.
   std::fill(colSum.begin(), colSum.end(), 0.0);
-  for (int i = 0; i < n; ++i) responsibilities(i, RowTopTwo(A[i], S[i], n), colSum.data());
+  for (int i = 0; i < n; ++i) responsibilities(i, loops.rowTopTwo(A[i], S[i], n), colSum.data());
   int it = 1;
   for (;; ++it) {
     const bool more = it < maxits_;
@@ -453,8 +496,10 @@ void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exempl
     const std::size_t col = static_cast<std::size_t>((it - 1) % window);
     int exemplarCount = 0;
     for (int i = 0; i < n; ++i) {
-      const TopTwo top = AvailabilityRow(A[i], R[i], colSum.data(), S[i], n, i, lambda);
-      const uint8_t e = A[i][i] + R[i][i] > 0 ? 1 : 0;
+      const TopTwo top = loops.availabilityRow(A[i], R[i], colSum.data(), S[i], n, i, lambda);
+      const double diagonal = A[i][i] + R[i][i];
+      if (evidence != nullptr) evidence->push_back(diagonal);
+      const uint8_t e = diagonal > 0 ? 1 : 0;
       isExemplar[i] = e;
       uint8_t& slot = history[static_cast<std::size_t>(i) * window + col];
       se[i] += e - slot;

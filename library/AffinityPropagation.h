@@ -33,11 +33,21 @@ class AffinityPropagation {
   void SetSeed(uint32_t seed);
   void UseClockSeed();
 
+  // The row loops are built twice from one source, for AVX2 (taken when the
+  // processor has it) and for the baseline; both give the same bits. With
+  // plain set, runs take the baseline build whatever the processor.
+  void UsePlainRowLoops(bool plain);
+
   // labels: the exemplar of every item, in item order (an exemplar is its
   // own); exemplars: the distinct exemplars, ascending. Both are emptied, and
   // stay empty without triples or with fewer than 3 items. iterations, when
-  // given, receives the number of message-passing iterations run.
-  void Run(std::vector<int>& labels, std::vector<int>& exemplars, int* iterations = nullptr);
+  // given, receives the number of message-passing iterations run; evidence,
+  // when given, receives A(i, i) + R(i, i) of every item after every
+  // iteration (N values per iteration, the sign of each deciding whether
+  // the item is an exemplar then), which shows any change in the messages
+  // down to the last bit.
+  void Run(std::vector<int>& labels, std::vector<int>& exemplars, int* iterations = nullptr,
+           std::vector<double>* evidence = nullptr);
 
   // The steps of a run. A matrix is an array of row pointers; S[i][k] is the
   // similarity of item i to candidate exemplar k.
@@ -82,4 +92,5 @@ class AffinityPropagation {
   bool fixedSeed_ = false;
   uint32_t seed_ = 0;
   uint32_t state_ = 0;
+  bool plainRowLoops_ = false;
 };

@@ -38,14 +38,17 @@ class Similarities {
 struct Result {
   std::vector<int> labels, exemplars;
   int iterations = 0;
+  std::vector<double> evidence;
 };
 
-Result RunWithSeed(Similarities& sim, uint32_t seed) {
+// plain: the baseline build of the row loops, whatever the processor has.
+Result RunWithSeed(Similarities& sim, uint32_t seed, bool plain = false) {
   AffinityPropagation ap;
   ap.SetSimilarities(sim.Triples(), sim.N());
   ap.SetSeed(seed);
+  ap.UsePlainRowLoops(plain);
   Result r;
-  ap.Run(r.labels, r.exemplars, &r.iterations);
+  ap.Run(r.labels, r.exemplars, &r.iterations, &r.evidence);
   return r;
 }
 
@@ -284,6 +287,7 @@ Result ReferenceRun(Similarities& sim, uint32_t seed) {
     }
     int count = 0;
     for (int i = 0; i < n; ++i) {
+      r.evidence.push_back(A[i][i] + R[i][i]);
       history[i][(it - 1) % convits] = A[i][i] + R[i][i] > 0 ? 1 : 0;
       count += history[i][(it - 1) % convits];
     }
@@ -348,7 +352,9 @@ Result ReferenceRun(Similarities& sim, uint32_t seed) {
 // Small integer similarities make ties everywhere (first maxima, equal
 // second maxima, exemplars on the diagonal); sizes around multiples of four
 // and eight reach every tail of the row loops; some inputs are lopsided.
-TEST(AffinityPropagation, AgreesWithTheStepByStepRun) {
+// Both builds of the row loops (the AVX2 one where the processor has it,
+// and the baseline) must agree with the spelled-out run.
+TEST(AffinityPropagation, BothRowLoopBuildsAgreeWithTheStepByStepRun) {
   std::mt19937 gen(11);
   int trial = 0;
   for (int n : {3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 31, 33, 64, 67}) {
@@ -367,10 +373,15 @@ TEST(AffinityPropagation, AgreesWithTheStepByStepRun) {
       Similarities sim(n, [&](int i, int j) { return m[i * n + j]; });
       const uint32_t seed = static_cast<uint32_t>(trial * 7919);
       const Result expected = ReferenceRun(sim, seed);
-      const Result got = RunWithSeed(sim, seed);
-      EXPECT_EQ(got.labels, expected.labels) << "n " << n << " variant " << variant;
-      EXPECT_EQ(got.exemplars, expected.exemplars) << "n " << n << " variant " << variant;
-      EXPECT_EQ(got.iterations, expected.iterations) << "n " << n << " variant " << variant;
+      for (bool plain : {false, true}) {
+        const Result got = RunWithSeed(sim, seed, plain);
+        EXPECT_EQ(got.labels, expected.labels) << "n " << n << " variant " << variant << " plain " << plain;
+        EXPECT_EQ(got.exemplars, expected.exemplars) << "n " << n << " variant " << variant << " plain " << plain;
+        EXPECT_EQ(got.iterations, expected.iterations) << "n " << n << " variant " << variant << " plain " << plain;
+        // The messages themselves, bit for bit: a fused multiply-add or a
+        // reordered sum anywhere shows here long before it flips a label.
+        EXPECT_TRUE(got.evidence == expected.evidence) << "n " << n << " variant " << variant << " plain " << plain;
+      }
     }
   }
 }
