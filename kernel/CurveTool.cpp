@@ -79,6 +79,40 @@ int RobustCubicRoots(double a, double b, double c, double d, double roots[3]) {
   return n;
 }
 
+// The roots by Shengjin's discriminants, every threshold 1e-4, in the order
+// each branch gives them; a != 0.
+void ShengjinRoots(double a, double b, double c, double d, double roots[3], int& count) {
+  count = 0;
+  const double A = b * b - 3.0 * a * c;
+  const double B = b * c - 9.0 * a * d;
+  const double C = c * c - 3.0 * b * d;
+  const double delta = B * B - 4.0 * A * C;
+  if (std::fabs(A) < 1e-4 && std::fabs(B) < 1e-4) {
+    roots[0] = roots[1] = roots[2] = -b / (3.0 * a);
+    count = 1;
+  } else if (delta > 1e-4) {
+    const double y1 = A * b + 3.0 * a * (-B + std::sqrt(delta)) / 2.0;
+    const double y2 = A * b + 3.0 * a * (-B - std::sqrt(delta)) / 2.0;
+    roots[0] = (-b - SignedCubeRoot(y1) - SignedCubeRoot(y2)) / (3.0 * a);
+    count = 1;
+  } else if (std::fabs(delta) <= 1e-4) {
+    if (std::fabs(A) > 1e-4) {
+      const double k = B / A;
+      roots[0] = -b / a + k;
+      roots[1] = roots[2] = -k / 2.0;
+      count = 3;
+    }
+  } else if (A != 0.0) {
+    const double theta = ClampedAcos((2.0 * A * b - 3.0 * a * B) / (2.0 * std::pow(A, 1.5)));
+    const double sa = std::sqrt(A), c3 = std::cos(theta / 3.0), s3 = std::sin(theta / 3.0);
+    roots[0] = (-b - 2.0 * sa * c3) / (3.0 * a);
+    roots[1] = (-b + sa * (c3 + std::sqrt(3.0) * s3)) / (3.0 * a);
+    roots[2] = (-b + sa * (c3 - std::sqrt(3.0) * s3)) / (3.0 * a);
+    count = 3;
+  }
+}
+
+
 // Rotation of p about c.
 Point2d RotateAbout(Point2d c, Point2d p, double angle) {
   const double dx = p.x - c.x, dy = p.y - c.y;
@@ -146,43 +180,20 @@ void CurveTool::SolveCubic(const double coeff[4], double roots[3], int& count) {
   count = 0;
   if (std::fabs(a) < 1e-4) {
     count = SolveQuadratic(b, c, d, roots[0], roots[1]) ? 2 : 0;
-    return;
+    // A leading coefficient that is small but not zero still makes a cubic,
+    // which the checks below hold to having a root.
+    if (a == 0.0) return;
+  } else {
+    ShengjinRoots(a, b, c, d, roots, count);
   }
-  // Shengjin's discriminants.
-  const double A = b * b - 3.0 * a * c;
-  const double B = b * c - 9.0 * a * d;
-  const double C = c * c - 3.0 * b * d;
-  const double delta = B * B - 4.0 * A * C;
-  if (std::fabs(A) < 1e-4 && std::fabs(B) < 1e-4) {
-    roots[0] = roots[1] = roots[2] = -b / (3.0 * a);
-    count = 1;
-  } else if (delta > 1e-4) {
-    const double y1 = A * b + 3.0 * a * (-B + std::sqrt(delta)) / 2.0;
-    const double y2 = A * b + 3.0 * a * (-B - std::sqrt(delta)) / 2.0;
-    roots[0] = (-b - SignedCubeRoot(y1) - SignedCubeRoot(y2)) / (3.0 * a);
-    count = 1;
-  } else if (std::fabs(delta) <= 1e-4) {
-    if (std::fabs(A) > 1e-4) {
-      const double k = B / A;
-      roots[0] = -b / a + k;
-      roots[1] = roots[2] = -k / 2.0;
-      count = 3;
-    }
-  } else if (A != 0.0) {
-    const double theta = ClampedAcos((2.0 * A * b - 3.0 * a * B) / (2.0 * std::pow(A, 1.5)));
-    const double sa = std::sqrt(A), c3 = std::cos(theta / 3.0), s3 = std::sin(theta / 3.0);
-    roots[0] = (-b - 2.0 * sa * c3) / (3.0 * a);
-    roots[1] = (-b + sa * (c3 + std::sqrt(3.0) * s3)) / (3.0 * a);
-    roots[2] = (-b + sa * (c3 - std::sqrt(3.0) * s3)) / (3.0 * a);
-    count = 3;
-  }
-  // The thresholds above are absolute, so near a multiple root they can
-  // report no root, or roots that are not roots at all. A cubic always has
-  // a real root: solve it numerically instead.
+  // The thresholds are absolute, so near a multiple root they can report no
+  // root, or roots that are not roots at all. A cubic always has a real
+  // root: solve it numerically instead.
   bool sound = count > 0;
   for (int i = 0; i < count && sound; ++i) sound = SatisfiesCubic(a, b, c, d, roots[i]);
   if (!sound) count = RobustCubicRoots(a, b, c, d, roots);
 }
+
 
 void CurveTool::RecordToSegment(CurveRecord record, CurveSegment* out) {
   if (!out) return;

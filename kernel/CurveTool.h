@@ -81,8 +81,9 @@ class CurveTool {
   // nothing written when there are none.
   static int SolveQuadratic(double a, double b, double c, double& r0, double& r1);
   // Real roots of coeff[0] t^3 + coeff[1] t^2 + coeff[2] t + coeff[3], not
-  // sorted and not limited to [0, 1]. A true cubic always reports at least
-  // one root, and every root it reports satisfies the polynomial.
+  // sorted and not limited to [0, 1]. A leading coefficient of exactly 0
+  // solves the quadratic; any other cubic reports at least one root, and
+  // every root it reports satisfies the polynomial.
   static void SolveCubic(const double coeff[4], double roots[3], int& count);
 
   // Line kinds fill P0 and P1, a cubic P0..P3; other kinds leave out as it

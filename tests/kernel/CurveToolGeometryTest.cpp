@@ -70,6 +70,34 @@ TEST(SolveCubic, EveryReportedRootSatisfiesItsCubic) {
   }
 }
 
+TEST(SolveCubic, SmallLeadingCoefficientIsStillACubic) {
+  // Below 1e-4 the cubic term is dropped for the quadratic; where that
+  // quadratic has no root or its roots miss the cubic, the cubic's own
+  // roots are reported.
+  struct Case {
+    const char* name;
+    double coeff[4];
+    double someRoot;
+  } cases[] = {
+      {"quadratic part without roots", {5e-5, 1, 0, 1}, -20000.00005},
+      {"quadratic roots that miss the cubic", {5e-5, 1, 0, -1}, 0.999975},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double roots[3];
+    int count = 0;
+    CurveTool::SolveCubic(c.coeff, roots, count);
+    ASSERT_GE(count, 1);
+    bool seen = false;
+    for (int i = 0; i < count; ++i) {
+      const double scale = std::fabs(c.coeff[0] * roots[i] * roots[i] * roots[i]) + std::fabs(c.coeff[1] * roots[i] * roots[i]) + 1;
+      EXPECT_NEAR(Cubic3(c.coeff, roots[i]) / scale, 0.0, 1e-9) << "root " << i;
+      seen = seen || std::fabs(roots[i] - c.someRoot) < 1e-4;
+    }
+    EXPECT_TRUE(seen);
+  }
+}
+
 TEST(SolveQuadratic, RootsAndTheirAbsence) {
   double r0 = -9, r1 = -9;
   EXPECT_EQ(CurveTool::SolveQuadratic(1, -3, 2, r0, r1), 1);
