@@ -69,12 +69,13 @@ struct Triples {
   std::vector<SimilarityTriple*> pointers;
 };
 
-void BM_AffinityPropagation(benchmark::State& state) {
+void TimeRuns(benchmark::State& state, bool plainRowLoops) {
   const Matrix m = ClumpedPoints(static_cast<int>(state.range(0)));
   Triples t(m);
   AffinityPropagation ap;
   ap.SetSimilarities(t.pointers.data(), m.n);
   ap.SetSeed(0);
+  ap.UsePlainRowLoops(plainRowLoops);
   int iterations = 0;
   std::vector<int> labels, exemplars;
   for (auto _ : state) {
@@ -84,7 +85,14 @@ void BM_AffinityPropagation(benchmark::State& state) {
   state.counters["iterations"] = iterations;
   state.counters["exemplars"] = static_cast<double>(exemplars.size());
 }
+
+void BM_AffinityPropagation(benchmark::State& state) { TimeRuns(state, false); }
 BENCHMARK(BM_AffinityPropagation)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The same with the baseline build of the row loops, which processors
+// without AVX2 run.
+void BM_AffinityPropagationBaseline(benchmark::State& state) { TimeRuns(state, true); }
+BENCHMARK(BM_AffinityPropagationBaseline)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 bool WriteMatrix(const Matrix& m, const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "w");

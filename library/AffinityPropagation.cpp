@@ -71,10 +71,12 @@ struct TopTwo {
 
 // The row kernels of an iteration, written once over four-wide vectors of
 // the compiler (element-wise selects, no reassociation, no contraction, so
-// every lane computes what the scalar tail computes) and built twice: for
-// AVX2 and for the baseline. The AVX2 build is taken when the processor has
-// it; a run may insist on the baseline, which is how the tests hold the two
-// builds to the same bits.
+// every lane computes what the scalar loop computes) and built twice: for
+// AVX2, with the vector loops, and for the baseline, with the scalar loop
+// alone (four-wide vectors split onto SSE2 run three times slower than
+// it). The AVX2 build is taken when the processor has it; a run may insist
+// on the baseline, which is how the tests hold the two builds to the same
+// bits.
 // The helpers pass vectors by value inside this file only, so the ABI note
 // on vector arguments does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -117,13 +119,14 @@ struct LaneTops {
 
 // Availabilities off the diagonal, min(T - max(R, 0), 0) damped, for
 // k in [from, to); A + S of each cell goes to the searches.
+template <bool kWide>
 VECTOR_INLINE void OffDiagonalAvailabilities(double* __restrict a, const double* __restrict r,
                                       const double* __restrict sums, const double* __restrict s, int from, int to,
                                       double lambda, LaneTops* lanes, TopTwo* rest) {
   const Vec4 zero = Splat4(0.0), keep = Splat4(1 - lambda), old = Splat4(lambda);
   Mask4 index = Mask4{0, 1, 2, 3} + from;
   int k = from;
-  for (; k + 4 <= to; k += 4, index += 4) {
+  for (; kWide && k + 4 <= to; k += 4, index += 4) {
     const Vec4 rv = Load4(r + k);
     const Vec4 off = Load4(sums + k) - (rv > zero ? rv : zero);
     const Vec4 an = keep * (off < zero ? off : zero) + old * Load4(a + k);
@@ -138,14 +141,15 @@ VECTOR_INLINE void OffDiagonalAvailabilities(double* __restrict a, const double*
 }
 
 // The top two of A + S of a row, for the first responsibilities.
+template <bool kWide>
 VECTOR_INLINE TopTwo RowTopTwoBody(const double* __restrict a, const double* __restrict s, int n) {
   LaneTops lanes;
   TopTwo top;
   Mask4 index = {0, 1, 2, 3};
   int k = 0;
-  for (; k + 4 <= n; k += 4, index += 4) lanes.Add(Load4(a + k) + Load4(s + k), index);
+  for (; kWide && k + 4 <= n; k += 4, index += 4) lanes.Add(Load4(a + k) + Load4(s + k), index);
   for (; k < n; ++k) top.Merge(a[k] + s[k], k);
-  lanes.MergeInto(&top);
+  if (kWide) lanes.MergeInto(&top);
   return top;
 }
 
@@ -153,15 +157,16 @@ VECTOR_INLINE TopTwo RowTopTwoBody(const double* __restrict a, const double* __r
 // column sums of Rp: off the diagonal min(T - max(R, 0), 0), on it T - R,
 // damped. Returns the top two of A + S of the new row, which the next
 // responsibilities of the row need.
+template <bool kWide>
 VECTOR_INLINE TopTwo AvailabilityRowBody(double* __restrict a, const double* __restrict r, const double* __restrict sums,
                        const double* __restrict s, int n, int i, double lambda) {
   LaneTops lanes;
   TopTwo top;
-  OffDiagonalAvailabilities(a, r, sums, s, 0, i, lambda, &lanes, &top);
+  OffDiagonalAvailabilities<kWide>(a, r, sums, s, 0, i, lambda, &lanes, &top);
   a[i] = (1 - lambda) * (sums[i] - r[i]) + lambda * a[i];
   top.Merge(a[i] + s[i], i);
-  OffDiagonalAvailabilities(a, r, sums, s, i + 1, n, lambda, &lanes, &top);
-  lanes.MergeInto(&top);
+  OffDiagonalAvailabilities<kWide>(a, r, sums, s, i + 1, n, lambda, &lanes, &top);
+  if (kWide) lanes.MergeInto(&top);
   return top;
 }
 
@@ -169,13 +174,14 @@ VECTOR_INLINE TopTwo AvailabilityRowBody(double* __restrict a, const double* __r
 // and clamped; adds the row's Rp (R itself on the diagonal) to sums. The
 // loop treats every cell alike; k1 and the diagonal are then redone from
 // the values they had, each sum taking exactly one term per row.
+template <bool kWide>
 VECTOR_INLINE void ResponsibilityRowBody(double* __restrict r, const double* __restrict s, double* __restrict sums, int n, int i,
                        int k1, double y1, double y2, double lambda) {
   const double oldAtK1 = r[k1], sumAtK1 = sums[k1], sumAtI = sums[i];
   const Vec4 zero = Splat4(0.0), keep = Splat4(1 - lambda), old = Splat4(lambda), clamp = Splat4(kClamp);
   const Vec4 first = Splat4(y1);
   int k = 0;
-  for (; k + 4 <= n; k += 4) {
+  for (; kWide && k + 4 <= n; k += 4) {
     const Vec4 damped = keep * (Load4(s + k) - first) + old * Load4(r + k);
     const Vec4 rn = clamp < damped ? clamp : damped;
     Store4(r + k, rn);
@@ -199,25 +205,25 @@ struct RowLoops {
   void (*responsibilityRow)(double*, const double*, double*, int, int, int, double, double, double);
 };
 
-#define VORLANE_ROW_LOOPS(NAME, ATTRIBUTES)                                                              \
+#define VORLANE_ROW_LOOPS(NAME, WIDE, ATTRIBUTES)                                                              \
   ATTRIBUTES TopTwo RowTopTwo##NAME(const double* __restrict a, const double* __restrict s, int n) {     \
-    return RowTopTwoBody(a, s, n);                                                                       \
+    return RowTopTwoBody<WIDE>(a, s, n);                                                                       \
   }                                                                                                      \
   ATTRIBUTES TopTwo AvailabilityRow##NAME(double* __restrict a, const double* __restrict r,              \
                                           const double* __restrict sums, const double* __restrict s,     \
                                           int n, int i, double lambda) {                                 \
-    return AvailabilityRowBody(a, r, sums, s, n, i, lambda);                                             \
+    return AvailabilityRowBody<WIDE>(a, r, sums, s, n, i, lambda);                                             \
   }                                                                                                      \
   ATTRIBUTES void ResponsibilityRow##NAME(double* __restrict r, const double* __restrict s,              \
                                           double* __restrict sums, int n, int i, int k1, double y1,      \
                                           double y2, double lambda) {                                    \
-    ResponsibilityRowBody(r, s, sums, n, i, k1, y1, y2, lambda);                                         \
+    ResponsibilityRowBody<WIDE>(r, s, sums, n, i, k1, y1, y2, lambda);                                         \
   }                                                                                                      \
   const RowLoops k##NAME##RowLoops = {RowTopTwo##NAME, AvailabilityRow##NAME, ResponsibilityRow##NAME};
 
-VORLANE_ROW_LOOPS(Plain, )
+VORLANE_ROW_LOOPS(Plain, false, )
 #ifdef VORLANE_WIDE_ROWS
-VORLANE_ROW_LOOPS(Wide, __attribute__((target("avx2"))))
+VORLANE_ROW_LOOPS(Wide, true, __attribute__((target("avx2"))))
 #endif
 
 // The build this processor runs best, asked for once.
