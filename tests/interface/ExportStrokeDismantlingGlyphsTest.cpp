@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include "analysis/StrokeDismantler.h"
@@ -135,6 +136,27 @@ TEST_F(ExportStrokeDismantlingGlyphs, EveryBundledStrokeGivesClosedPartsInOrder)
         EXPECT_LE(tails, expected[1]) << where;
         EXPECT_LE(hooks, expected[2]) << where;
         EXPECT_LE(turns, expected[3]) << where;
+
+        // Traced the other way round, the stroke is rarely placed; whatever
+        // is cut must still come out closed and in order.
+        RecordContour reversed;
+        for (auto it = records.rbegin(); it != records.rend(); ++it) {
+          CurveRecord r = *it;
+          it->ReverseInto(r);
+          reversed.push_back(r);
+        }
+        auto backward = boost::make_shared<TS_Contour>();
+        RecordsToContour(&reversed, backward);
+        backward->SetCode(outline->Code());
+        PartList backwardParts;
+        TSS_StrokeDismantling(backward, &backwardParts);
+        std::vector<int> backwardCodes;
+        for (const auto& part : backwardParts) {
+          backwardCodes.push_back(part->Code());
+          EXPECT_TRUE(IsClosed(*part)) << where << " reversed, part " << part->Code();
+        }
+        int h, tl, tu, ho;
+        EXPECT_TRUE(CodesInOrder(backwardCodes, h, tl, tu, ho)) << where << " reversed";
 
         t.matched += matched;
         t.anyPart += codes.empty() ? 0 : 1;
