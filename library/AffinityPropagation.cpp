@@ -400,8 +400,9 @@ void AffinityPropagation::BuildSimilarityMatrix(SimilarityTriple** triples, int 
   for (long long t = 0; t < count; ++t) {
     const SimilarityTriple* tr = triples[t];
     if (tr == nullptr) continue;
-    // Item numbers come from outside: one that names no item is no cell.
-    if (!(tr->i >= 0.0 && tr->i < n && tr->j >= 0.0 && tr->j < n)) continue;
+    // Item numbers come from outside: one that names no item once
+    // truncated toward zero is no cell (-0.5 is item 0).
+    if (!(tr->i > -1.0 && tr->i < n && tr->j > -1.0 && tr->j < n)) continue;
     const int i = TruncateTowardZero(tr->i);
     const int j = TruncateTowardZero(tr->j);
     s[i][j] = tr->s;
@@ -450,7 +451,7 @@ void AffinityPropagation::Run(std::vector<int>& labels, std::vector<int>& exempl
   exemplars.clear();
   if (iterations != nullptr) *iterations = 0;
   if (evidence != nullptr) evidence->clear();
-  // Beyond 46340 items N(N-1) no longer fits an int (and the matrices would
+  // Beyond 46340 items N x N no longer fits an int (and the matrices would
   // need tens of gigabytes).
   if (triples_ == nullptr || n_ < 3 || n_ > 46340) return;
   const int n = n_;

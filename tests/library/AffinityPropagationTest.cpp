@@ -177,7 +177,9 @@ TEST(AffinityPropagation, ClockSeededRunsWithinOneSecondAgree) {
   }
 }
 
-TEST(AffinityPropagationSteps, SimilarityMatrixIgnoresTriplesOutsideTheItems) {
+// Item numbers are truncated toward zero, so -0.5 names item 0 and 2.9
+// item 2; what names no item then is left out.
+TEST(AffinityPropagationSteps, SimilarityMatrixTruncatesItemNumbersAndIgnoresTheRest) {
   SimilarityTriple good{0, 1, -3.0}, negative{-1, 1, -4.0}, tooLarge{1, 3, -5.0}, notANumber{NAN, 0, -6.0},
       huge{1e300, 0, -7.0}, fraction{2.9, 0.5, -8.0};
   SimilarityTriple* triples[6] = {&good, &negative, &tooLarge, &notANumber, &huge, &fraction};
@@ -187,6 +189,13 @@ TEST(AffinityPropagationSteps, SimilarityMatrixIgnoresTriplesOutsideTheItems) {
   const double expected[3][3] = {{-2.0, -3.0, m}, {m, m, m}, {-8.0, m, -2.0}};
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_EQ(s[i][j], expected[i][j]) << i << "," << j;
+
+  SimilarityTriple rowBelowZero{-0.5, 2, -9.0}, columnBelowZero{1, -0.99, -10.0}, minusOne{-1.0, 1, -11.0};
+  SimilarityTriple* nearZero[6] = {&rowBelowZero, &columnBelowZero, &minusOne, nullptr, nullptr, nullptr};
+  AffinityPropagation::BuildSimilarityMatrix(nearZero, 3, -2.0, s);
+  const double expectedNearZero[3][3] = {{-2.0, m, -9.0}, {-10.0, -2.0, m}, {m, m, m}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(s[i][j], expectedNearZero[i][j]) << "near zero " << i << "," << j;
   AffinityPropagation::FreeMatrix(s, 3);
 }
 
