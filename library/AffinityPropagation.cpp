@@ -333,13 +333,16 @@ int AffinityPropagation::IsSymmetric(double** m, int rows, int cols) {
 }
 
 void AffinityPropagation::CopyMatrix(double** source, int rows, int cols, double** dest, int transpose) {
-  // Through a copy, so source and destination may be one square matrix.
+  // dest is rows x cols; the source of a transpose is cols x rows. Through
+  // a copy in the source's own shape, so source and destination may be one
+  // square matrix.
+  const int sourceRows = transpose ? cols : rows, sourceCols = transpose ? rows : cols;
   std::vector<double> tmp(static_cast<std::size_t>(rows) * cols);
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) tmp[static_cast<std::size_t>(i) * cols + j] = source[i][j];
+  for (int i = 0; i < sourceRows; ++i)
+    for (int j = 0; j < sourceCols; ++j) tmp[static_cast<std::size_t>(i) * sourceCols + j] = source[i][j];
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j)
-      dest[i][j] = transpose ? tmp[static_cast<std::size_t>(j) * cols + i] : tmp[static_cast<std::size_t>(i) * cols + j];
+      dest[i][j] = transpose ? tmp[static_cast<std::size_t>(j) * sourceCols + i] : tmp[static_cast<std::size_t>(i) * cols + j];
 }
 
 void AffinityPropagation::MaxWithIndex(const double* v, int n, double* max, int* index) {

@@ -55,6 +55,8 @@ class AffinityPropagation {
   static double** AllocMatrix(int rows, int cols);
   static void FreeMatrix(double** m, int rows);
   static void FreeArray(double* a);
+  // dest (rows x cols) = source, or source transposed (source then being
+  // cols x rows); dest may be source itself when square.
   static void CopyMatrix(double** source, int rows, int cols, double** dest, int transpose);
   // Largest value and its first index, from -1e10 with strict greater-than;
   // index is left alone when no value exceeds -1e10.

@@ -232,6 +232,22 @@ TEST(AffinityPropagationSteps, CopyMatrixTransposesInPlace) {
   AffinityPropagation::FreeMatrix(m, 3);
 }
 
+// A transpose of a 3 x 2 source fills a 2 x 3 destination from the source's
+// own rows, never reading past them.
+TEST(AffinityPropagationSteps, CopyMatrixTransposesANonSquareSource) {
+  double** source = AffinityPropagation::AllocMatrix(3, 2);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) source[i][j] = 10 * i + j;
+  double** dest = AffinityPropagation::AllocMatrix(2, 3);
+  AffinityPropagation::CopyMatrix(source, 2, 3, dest, 1);
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_EQ(dest[i][j], 10 * j + i) << i << "," << j;
+  AffinityPropagation::CopyMatrix(dest, 2, 3, dest, 0);
+  EXPECT_EQ(dest[1][2], 21);
+  AffinityPropagation::FreeMatrix(source, 3);
+  AffinityPropagation::FreeMatrix(dest, 2);
+}
+
 namespace {
 
 // A run spelled out step by step, cell by cell and column by column, with
