@@ -287,7 +287,7 @@ int ContourAnalyzer::FindStartTopThird() const {
   double longestLength = 0;
   for (int k = 0; k < 4; ++k) {
     const Point2d& p = ext[k];
-    const Point2d& q = ext[(k + 1) % 4];
+    const Point2d& q = ext[CyclicIndex(k + 1, 4)];
     const double len = CurveTool::PointDistance(p.x, p.y, q.x, q.y);
     if (len > longestLength) {
       longestLength = len;
@@ -296,7 +296,7 @@ int ContourAnalyzer::FindStartTopThird() const {
   }
   if (longest >= 0) {
     const Point2d& p = ext[longest];
-    const Point2d& q = ext[(longest + 1) % 4];
+    const Point2d& q = ext[CyclicIndex(longest + 1, 4)];
     if (CurveTool::LineAngle(p.x, p.y, q.x, q.y) < 12 && h < 220) limit = box.bottom;
   }
 

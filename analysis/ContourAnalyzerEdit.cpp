@@ -138,7 +138,7 @@ void ContourAnalyzer::MergeCollinear() {
     std::vector<char> keep(n, 1);
     RecordContour& rs = *records;
     for (int c = 0; c < n; ++c) {
-      const int c1 = (c + 1) % n, c2 = (c + 2) % n;
+      const int c1 = CyclicIndex(c + 1, n), c2 = CyclicIndex(c + 2, n);
       if (rs[c].Kind() == kKindBlank || rs[c1].Kind() == kKindBlank) continue;
       const bool sameKind =
           rs[c].Kind() == rs[c1].Kind() || (IsLineKind(rs[c].Kind()) && IsLineKind(rs[c1].Kind()));

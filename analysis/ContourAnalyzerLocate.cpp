@@ -156,7 +156,7 @@ int ContourAnalyzer::FindSplitIndex(int a, int b, int& index) const {
   if (q == 2) { index = a + 1; return 1; }
   const int n = static_cast<int>(records->size());
   for (int r = a; r < b; ++r) {
-    const int s = r % n;
+    const int s = CyclicIndex(r, n);
     const CurveRecord& rec = (*records)[s];
     const double step = StepAlong(rec, 45, 1.0);
     for (double t = 0.15; t < 1.01; t += step) {
@@ -264,7 +264,8 @@ int ContourAnalyzer::FindStrokeCorners(int strokeClass, std::vector<Point16>& po
     const bool toForward = s == 1 && i > 1 && sense[i - 1] == 0;
     if (toBackward || toForward) {
       if (cur == 0) {
-        cur = 1;
+        // Record 1, which a contour of one record does not have.
+        cur = CyclicIndex(1, n);
         int corner = 0;
         if (strokeClass == 67 && FindCorner(1, corner, false)) cur = corner;
       }

@@ -35,7 +35,7 @@ int CornerFinder::Find(int& index) {
   const int m = static_cast<int>(hull.size());
   for (int r = 0; r < m; ++r) {
     int at = 0;
-    const double d = Depth(hull[r], hull[(r + 1) % m], at);
+    const double d = Depth(hull[r], hull[CyclicIndex(r + 1, m)], at);
     if (d > best) {
       best = d;
       bestIndex = at;
@@ -47,7 +47,7 @@ int CornerFinder::Find(int& index) {
   index = 0;
   for (int i = 0; i < n; ++i) {
     if ((*records)[i].P(0) == p) {
-      index = i % n;
+      index = i;
       break;
     }
   }
@@ -87,7 +87,7 @@ double CornerFinder::Depth(Point16 a, Point16 b, int& index) const {
   double best = 0;
   int bestIndex = 0;
   for (int c = i + 1; c <= j - 1; ++c) {
-    const int d = c % count;
+    const int d = CyclicIndex(c, count);
     const CurveRecord& r = working[d];
     double dist = CurveTool::SegmentDistance16(starts[d], a, b);
     if (!IsLineKind(r.Kind())) {

@@ -190,6 +190,24 @@ TEST(ContourAnalyzerLocate, BackwardEndSearchSkipsTheStartCap) {
   EXPECT_EQ(end, Point16(850, 100));  // the top cap
 }
 
+// A template that turns clockwise at its first inner key point makes the
+// corner search cross the stroke from record 1 first; an outline of one
+// closed curve has no record 1, and the search read past the contour.
+TEST(ContourAnalyzerLocate, CornersOfAOneRecordOutlineStayOnIt) {
+  StrokeKeyPointMap map = {{kTurnClass, Points({{130, 800}, {800, 800}, {800, 100}})}};
+  RecordContour loop = {
+      CurveRecord(kKindCubic, Point16(100, 500), Point16(900, 900), Point16(900, 100), Point16(100, 500))};
+  ContourAnalyzer view(&loop);
+  view.SetKeyPointMap(&map);
+  Point16 start;
+  ASSERT_EQ(view.FindStrokeStart(&loop, kTurnClass, start), 1);
+  EXPECT_EQ(start, Point16(100, 500));
+  std::vector<Point16> corners;
+  EXPECT_EQ(view.FindStrokeCorners(kTurnClass, corners), 1);
+  for (Point16 p : corners) EXPECT_EQ(p, Point16(100, 500));
+  EXPECT_EQ(loop.size(), 1u);
+}
+
 TEST(ContourAnalyzerLocate, StartRuleFromKeyPoints) {
   struct Case {
     const char* name;
