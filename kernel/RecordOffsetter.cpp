@@ -47,6 +47,9 @@ void RecordOffsetter::OffsetCurve() {
   if (fitted.kind != kKindCubic) return;
   for (int i = 0; i < 4; ++i)
     record.SetPoint(Point16(RoundAddHalf(fitted.p[i].x), RoundAddHalf(fitted.p[i].y)), i);
+  // The kind stays, but a quadratic now holds a cubic's four points: read
+  // as a quadratic it would end at the second control point.
+  if (record.Kind() == kKindQuadratic) record.SetKind(kKindCubic);
 }
 
 void RecordOffsetter::GetRecord(CurveRecord* out) const {

@@ -19,7 +19,8 @@ class RecordOffsetter {
 
   // Offsets a line record; any other kind is left unchanged.
   void OffsetLine();
-  // Offsets a curve record through a refitted cubic. When too few offset
+  // Offsets a curve record through a refitted cubic, keeping its kind; a
+  // quadratic becomes a cubic, as its new points are. When too few offset
   // points survive for a cubic fit, or the fit gives no cubic, the record is
   // kept as it was.
   void OffsetCurve();

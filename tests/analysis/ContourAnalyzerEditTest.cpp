@@ -5,6 +5,7 @@
 
 #include "analysis/ContourAnalyzer.h"
 #include "analysis/ContourFixtures.h"
+#include "kernel/CurveTool.h"
 
 namespace {
 
@@ -129,6 +130,15 @@ TEST(ContourAnalyzerEdit, OffsetNextToAQuadraticKeepsTheContourClosed) {
   EXPECT_EQ(c[1].P(0), Point16(98, 0));
   EXPECT_EQ(c[0].EndPoint(), Point16(98, 0));
   EXPECT_EQ(view.IsClosed(0), 1);
+
+  // The quadratic itself, moved sideways: its neighbours meet it at its new
+  // ends, not at the refitted control point it ended at as a quadratic.
+  RecordContour q = {CurveRecord(kKindQuadratic, Point16(0, 0), Point16(50, -50), Point16(100, 0), Point16(100, 0)),
+                     Line(100, 0, 100, 100), Line(100, 100, 0, 100), Line(0, 100, 0, 0)};
+  ASSERT_EQ(ContourAnalyzer(&q).OffsetRecord(0, 2), 1);
+  EXPECT_EQ(ContourAnalyzer(&q).IsClosed(0), 1);
+  EXPECT_LE(CurveTool::Distance16(q[1].P(0), Point16(100, 0)), 3);
+  EXPECT_LE(CurveTool::Distance16(q[3].P(1), Point16(0, 0)), 3);
 }
 
 TEST(ContourAnalyzerEdit, ResampleByLengthRepeatsJoints) {

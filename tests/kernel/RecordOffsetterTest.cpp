@@ -96,3 +96,17 @@ TEST(RecordOffsetter, CurveWithoutOffsetPointsIsKept) {
     ExpectPoints(out, {r.P(0), r.P(1), r.P(2), r.P(3)}, "kept");
   }
 }
+
+// The refitted points are a cubic's; a quadratic that kept its kind ended at
+// the fitted second control point, far inside its arch.
+TEST(RecordOffsetter, OffsetQuadraticBecomesACubic) {
+  const CurveRecord arch(kKindQuadratic, Point16(0, 100), Point16(50, 0), Point16(100, 100), Point16(100, 100));
+  const CurveRecord out = Offset(arch, 3, 1);
+  EXPECT_EQ(out.Kind(), kKindCubic);
+  for (double t : {0.0, 0.5, 1.0}) {
+    const Point2d was = arch.PointAt(t), now = out.PointAt(t);
+    EXPECT_NEAR(std::hypot(now.x - was.x, now.y - was.y), 3, 1.5) << t;
+  }
+  EXPECT_NEAR(out.EndPoint().X(), 100, 4);
+  EXPECT_NEAR(out.EndPoint().Y(), 100, 4);
+}
