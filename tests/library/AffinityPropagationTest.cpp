@@ -434,3 +434,19 @@ TEST(AffinityPropagationSteps, MedianOfManyEqualsTheSortedMiddle) {
     EXPECT_EQ(AffinityPropagation::MedianSimilarity(p.data(), count), expected) << "trial " << trial;
   }
 }
+
+// Similarities a hundred million times the distances: every cluster's sums
+// of similarities to a candidate fall below the -1e10 search floor, so the
+// refinement finds no member that passes it and each exemplar stays where
+// the messages put it (6 for the first eight items with this seed), rather
+// than falling to the first member.
+TEST(AffinityPropagation, RefinementKeepsTheExemplarWhenNoMemberSumPassesTheFloor) {
+  Similarities sim(10, [](int i, int j) {
+    const double x[] = {0, 1, 2, 3, 4, 40, 41, 42, 43, 44};
+    return -1e8 * std::fabs(x[i] - x[j]);
+  });
+  const Result r = RunWithSeed(sim, 2);
+  EXPECT_EQ(r.labels, (std::vector<int>{6, 6, 6, 6, 6, 6, 6, 6, 9, 9}));
+  EXPECT_EQ(r.exemplars, (std::vector<int>{6, 9}));
+  EXPECT_EQ(r.labels, ReferenceRun(sim, 2).labels);
+}
