@@ -202,6 +202,14 @@ int ContourAnalyzer::FindStrokeStart(RecordContour* contour, int strokeClass, Po
     if (strokeClass == 7 &&
         TangentCosine((*records)[CyclicIndex(f - 1, n)], (*records)[CyclicIndex(f + 1, n)]) < -0.95)
       continue;
+    // Two tests of a cut do not depend on where along the record it lies: a
+    // record whose chord does not run with the first template segment never
+    // takes a cut, and one this far from record 0, in either direction,
+    // refuses its first acceptable cut and hands over to the next record.
+    // Both are settled before any cut is measured.
+    if (!(ChordCosine(rec, kp[0], kp[1]) > h)) continue;
+    const double place = static_cast<double>(f) / n;
+    if (place > 0.25 && place < 0.75) continue;
     const double step = StepAlong(rec, 45, 1.0);
     for (double t = 0.025; t < 1.01; t += step) {
       RecordContour halfA, halfB;
@@ -210,11 +218,6 @@ int ContourAnalyzer::FindStrokeStart(RecordContour* contour, int strokeClass, Po
       const int behind = CyclicIndex(f - opp, n);
       if (n >= 5 && (behind == 1 || behind == n - 1)) continue;
       if (!(HalfArea(halfB) < kSmallPieceShare * total)) continue;
-      if (!(ChordCosine(rec, kp[0], kp[1]) > h)) continue;
-      // A cut this far from record 0, in either direction, cannot be the
-      // start: the tries of this record end and the search moves on.
-      const double place = static_cast<double>(f) / n;
-      if (place > 0.25 && place < 0.75) break;
       if (behind == 2) {
         s = CyclicIndex(opp + 1, n);
       } else {
@@ -348,12 +351,12 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
     for (int l = from; l < n; ++l) {
       const CurveRecord& rec = (*records)[l];
       if (CurveTool::Distance16(start, rec.EndPoint()) < 0.2 * minSide) continue;
+      const double c1 = ChordCosine(rec, e0, e1);
       const double step = StepAlong(rec, 45, 1.0);
       bool backedUp = false;
       for (double t = 0.1; t < 1.01;) {
         int opp = 0;
         if (CutsOffLess(records, l, t, Piece::kAhead, kSmallPieceShare * total, opp)) {
-          const double c1 = ChordCosine(rec, e0, e1);
           const double c2 = ChordCosine((*records)[opp], e0, e1);
           if (c1 > h || c2 < -0.75) {
             // A crossing before l lies beyond the contour's wrap: measure
@@ -389,24 +392,24 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
     // record that leads back to within a fifth of the smaller box side of
     // the stroke's start cannot hold its end.
     if (CurveTool::Distance16(start, rec.P(0)) < 0.2 * minSide) continue;
+    // The record's chord, taken backward, decides alone whether a small cut
+    // on it is the end: a record that fails it is not cut at all.
+    if (!(VectorCosine16(rec.EndPoint(), rec.P(0), e0, e1) > h)) continue;
     const double step = StepAlong(rec, 45, 0.5);
     bool backedUp = false;
     for (double t = 0.9; t > 0;) {
       int opp = 0;
       if (CutsOffLess(records, l, t, Piece::kBehind, kSmallPieceShare * total, opp)) {
-        const double c1 = VectorCosine16(rec.EndPoint(), rec.P(0), e0, e1);
-        if (c1 > h) {
-          int s;
-          if (l - opp == 2) {
-            s = CyclicIndex(opp + 1, n);
-          } else {
-            s = l;
-            FindSplitIndex(opp, l, s);
-            s = CyclicIndex(s, n);
-          }
-          end = (*records)[s].P(0);
-          return 1;
+        int s;
+        if (l - opp == 2) {
+          s = CyclicIndex(opp + 1, n);
+        } else {
+          s = l;
+          FindSplitIndex(opp, l, s);
+          s = CyclicIndex(s, n);
         }
+        end = (*records)[s].P(0);
+        return 1;
       }
       t -= step;
       if (!backedUp && t < 0) {
