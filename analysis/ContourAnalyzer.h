@@ -108,9 +108,11 @@ class ContourAnalyzer {
   // closed.
   int IsClosed(int showMessage) const;
   // Where normals cast just after and just before the start of record a meet
-  // the other flank. When it finds nothing the outputs are set as the
-  // unbulgy branch sets them, never left unset (hit -1, t -1, point (0, 0)
-  // for a normal that crosses nothing).
+  // the other flank (record a - 1 of record 0 is the last record). A normal
+  // that crosses nothing leaves its place on record a itself, as a turn
+  // measured along its own flank is placed: hit a, and for a bulgy record
+  // its largest-bulge parameter and point, otherwise t 1 with a's end for
+  // the first place and t 0 with a's start for the second. Never unset.
   int OppositePoints(int a, int& hit1, int& hit2, Point16& point1, Point16& point2, double& t1,
                      double& t2) const;
   // Any instance. Appends a new flattened polygon per contour; the caller
