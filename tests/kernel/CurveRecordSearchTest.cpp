@@ -120,6 +120,9 @@ TEST(CurveRecordSearch, NormalLineAt) {
       {Line(0, 100, 0, 0), 0.5, {0, 50}, {-300, 50}},
       // Past the end, as ParamAtChordDistance returns it: still a normal.
       {Line(0, 0, 100, 0), 1.01, {101, 0}, {101, -300}},
+      // On a curve the end's direction is the chord from B(0.9), (97.2, 27);
+      // taken forward to B(1.1) the normal would point to (-199, 29).
+      {kArch, 1.0, {100, 0}, {-198, -31}},
   };
   for (const Case& c : cases) {
     CurveRecord out(kKindCubic, kJunk, kJunk, kJunk, kJunk);
@@ -205,6 +208,8 @@ TEST(CurveRecordSearch, ParamOfPoint) {
       {kArch, {22, 63}, 0.3, 0.01},
       // x alone does not decide: the root nearest to the point wins.
       {kArch, {100, 2}, 1.0, 0.01},
+      // No root of x = 0 inside (0, 1): the first parameter of y = 50 stands in.
+      {kArch, {0, 50}, (1 - std::sqrt(1 / 3.0)) / 2, 1e-9},
       {Quad({0, 0}, {50, 100}, {100, 0}), {50, 50}, 0.5, 1e-9},
       {Quad({0, 0}, {50, 100}, {100, 0}), {50, 80}, 0.0, 0},
   };
