@@ -381,6 +381,50 @@ TEST(StrokeDismantlerMatch, TailHookGivesStartAndHookPieces) {
   for (const RecordContour* p : run.pieces) EXPECT_TRUE(IsClosed(*p));
 }
 
+// The hook is cut 65 behind its key point, 40 on a stroke whose box is under
+// 250 both wide and high; the full-size stroke is narrow but tall.
+TEST(StrokeDismantlerMatch, HookCutLengthFollowsStrokeSize) {
+  StrokeKeyPointMap map = DismantleTemplates();
+  const int kSmallHookClass = 35;
+  map[kSmallHookClass] = Points({{125, 25}, {125, 200}, {95, 175}});
+  struct Case {
+    const char* name;
+    RecordContour outline;
+    int strokeClass;
+    const char* hook;
+  } cases[] = {
+      {"220 x 700", TailHook(), kTailHookClass,
+       "(550,635) (450,635) (450,700) (340,640) (330,680) (450,800) (550,800)"},
+      {"55 x 175", Lines({{137, 25}, {112, 25}, {112, 175}, {85, 160}, {82, 170}, {112, 200}, {137, 200}}),
+       kSmallHookClass, "(137,135) (112,135) (112,175) (85,160) (82,170) (112,200) (137,200)"},
+  };
+  for (Case& c : cases) {
+    DismantleRun run;
+    Dismantle(c.outline, c.strokeClass, &map, run);
+    ASSERT_EQ(run.result, 1) << c.name;
+    ASSERT_EQ(run.kinds, (std::vector<int>{kPieceStart, kPieceHook})) << c.name;
+    EXPECT_EQ(Starts(*run.pieces[1]), c.hook) << c.name;
+  }
+}
+
+// Cast 300 across from the far flank, the normals at the second turn find
+// nothing in an arm 400 wide: the two arcs beside that turn are the straight
+// distances between the key points, while the first arc keeps its measure.
+TEST(StrokeDismantlerMatch, TurnWhoseNormalsFindNoFlankIsMeasuredStraight) {
+  StrokeKeyPointMap map = DismantleTemplates();
+  map[kTwoTurnClass] = Points({{100, 200}, {400, 200}, {400, 700}, {900, 700}});
+  RecordContour outline =
+      Lines({{100, 150}, {100, 250}, {200, 250}, {200, 750}, {900, 750}, {900, 650}, {600, 650}, {600, 150}});
+  DismantleRun run;
+  Dismantle(outline, kTwoTurnClass, &map, run);
+  ASSERT_EQ(run.result, 1);
+  ASSERT_EQ(run.matched, Points({{100, 150}, {200, 250}, {600, 650}, {900, 750}}));
+  ASSERT_EQ(run.arcs.size(), 3u);
+  EXPECT_DOUBLE_EQ(run.arcs[0], 100);
+  EXPECT_NEAR(run.arcs[1], 565.685, 1e-3);  // (200, 250) to (600, 650)
+  EXPECT_NEAR(run.arcs[2], 316.228, 1e-3);  // (600, 650) to (900, 750)
+}
+
 TEST(StrokeDismantlerMatch, WithoutEndCheckNoEndIsAHook) {
   StrokeKeyPointMap map = DismantleTemplates();
   RecordContour outline = TailHook();
@@ -492,6 +536,39 @@ TEST(StrokeDismantlerCut, FarRunAcrossRecordZeroKeepsEveryRecord) {
   EXPECT_EQ(c.hit, 0);
   EXPECT_EQ(Starts(piece), "(140,550) (500,550) (860,550) (860,450) (700,450) (300,450) (140,450)");
   EXPECT_TRUE(IsClosed(piece));
+}
+
+// The curve behind a smooth junction has its first control on its start: its
+// direction comes from the next control, so the cut runs across the stroke
+// instead of along the flank.
+TEST(StrokeDismantlerCut, ControlOnTheStartStillCutsAcross) {
+  RecordContour outline = Lines({{100, 450}, {100, 550}, {500, 550}, {900, 550}, {900, 450}});
+  outline[1] = CurveRecord(kKindCubic, Point16(100, 550), Point16(100, 550), Point16(300, 550), Point16(500, 550));
+  StrokeDismantler d(&outline);
+  JunctionCut c = Junction(outline, 2);
+  ASSERT_EQ(c.smooth, 1);
+  RecordContour piece;
+  c.piece = &piece;
+  ASSERT_EQ(d.CutMiddlePiece(c), 1);
+  EXPECT_EQ(c.hit, 4);
+  // PointAt(0.1) of the curve is x = 105.8, truncated.
+  EXPECT_EQ(Starts(piece), "(105,550)* (500,550) (860,550) (860,450) (105,450)");
+  EXPECT_TRUE(IsClosed(piece));
+}
+
+// A notch in the near flank: the two cross lines lean toward each other and
+// cross before the far flank, so the far run would lead from lineB's landing
+// round the whole outline to lineA's. No piece, and the piece is untouched.
+TEST(StrokeDismantlerCut, CrossedCutLinesCutNoPiece) {
+  RecordContour outline = Lines({{100, 300}, {100, 500}, {450, 500}, {500, 550}, {550, 500}, {900, 500},
+                                 {900, 300}, {500, 300}});
+  StrokeDismantler d(&outline);
+  JunctionCut c = Junction(outline, 3);
+  ASSERT_EQ(c.smooth, 0);
+  RecordContour piece;
+  c.piece = &piece;
+  EXPECT_EQ(d.CutMiddlePiece(c), 0);
+  EXPECT_TRUE(piece.empty());
 }
 
 TEST(StrokeDismantlerCut, WalksStopAtTheOutlineEnd) {
