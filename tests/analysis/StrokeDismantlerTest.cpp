@@ -9,6 +9,7 @@
 
 #include "analysis/ContourFixtures.h"
 #include "kernel/CurveTool.h"
+#include "kernel/Numeric.h"
 
 namespace {
 
@@ -569,6 +570,45 @@ TEST(StrokeDismantlerCut, CrossedCutLinesCutNoPiece) {
   c.piece = &piece;
   EXPECT_EQ(d.CutMiddlePiece(c), 0);
   EXPECT_TRUE(piece.empty());
+}
+
+// A cut whose normal meets a record that does not run back against its own
+// (a cosine of -0.707 on a 45-degree stretch of the far flank) is tried
+// again further on, the distance stretched by 1.1, then 1.2, 1.3, 1.4. Walks
+// forward try so only for classes 1 and 2 below 100; walks backward always
+// try five times.
+TEST(StrokeDismantlerCut, ShortCutsStretchUntilTheirNormalMeetsTheFarFlank) {
+  // The lower flank runs 100..300; above it the far flank is flat over
+  // 200..300 and slanted over 100..200 (forward), or the other way round.
+  RecordContour slantLeft = Lines({{100, 350}, {100, 550}, {300, 550}, {300, 450}, {200, 450}});
+  RecordContour slantRight = Lines({{200, 450}, {100, 450}, {100, 550}, {300, 550}, {300, 350}});
+  struct Case {
+    bool forward;
+    int strokeClass;
+    double length;
+    int x;  // where the cut lands on the lower flank
+  } cases[] = {
+      {true, 1, 81.68, 207},   // third try: 1.32 x 81.68 = 107.8
+      {true, 2, 99, 208},      // second try: 108.9
+      {true, 1, 100, 200},     // not below 100: one try
+      {true, 3, 81.68, 181},   // other classes: one try
+      {false, 3, 81.68, 192},  // from the end: 300 - 107.8
+      {false, 3, 40, 203},     // fifth try: 2.4024 x 40 = 96.1
+  };
+  for (const Case& c : cases) {
+    RecordContour& outline = c.forward ? slantLeft : slantRight;
+    StrokeDismantler d(&outline);
+    d.SetStrokeClass(c.strokeClass);
+    int record = -1;
+    double t = -1;
+    const int found =
+        c.forward ? d.FindCutForward(1, c.length, record, t) : d.FindCutBackward(3, c.length, record, t);
+    ASSERT_EQ(found, 1) << c.strokeClass << ' ' << c.length;
+    const int flank = c.forward ? 1 : 2;
+    ASSERT_EQ(record, flank);
+    EXPECT_EQ(RoundHalfAway(outline[static_cast<size_t>(flank)].PointAt(t).x), c.x)
+        << c.forward << ' ' << c.strokeClass << ' ' << c.length;
+  }
 }
 
 TEST(StrokeDismantlerCut, WalksStopAtTheOutlineEnd) {
