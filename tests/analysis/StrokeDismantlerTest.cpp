@@ -1,6 +1,7 @@
 #include "analysis/StrokeDismantler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -333,6 +334,32 @@ TEST(StrokeDismantlerMatch, CutLengthsByClassAndArc) {
   d.Dismantle(&pieces);
   EXPECT_EQ(d.CutWidth(), 40.0);
   CurveTool::DeleteOwnedVectors(&pieces);
+}
+
+// The turn sits on the start cap's neighbour: an arm of 4 along the outline
+// is no measure, and then every arc becomes the straight distance between
+// its key points (the bent arm measures 651.23 along the outline, 650
+// straight). An arm of 5 is kept as measured.
+TEST(StrokeDismantlerMatch, ArcUnderFiveMakesEveryArcStraight) {
+  StrokeKeyPointMap map = DismantleTemplates();
+  struct Case {
+    int arm;
+    std::vector<double> arcs;
+  } cases[] = {
+      {4, {std::sqrt(4.0 * 4 + 100 * 100), 650}},
+      {5, {5, 2 * std::sqrt(20.0 * 20 + 325 * 325)}},
+  };
+  for (const Case& c : cases) {
+    const int x = 100 + c.arm;
+    RecordContour outline = Lines(
+        {{100, 150}, {100, 250}, {x, 250}, {x + 20, 575}, {x, 900}, {x + 100, 900}, {x + 120, 575}, {x + 100, 150}});
+    DismantleRun run;
+    Dismantle(outline, kTurnClass, &map, run);
+    ASSERT_EQ(run.result, 1) << c.arm;
+    ASSERT_EQ(run.matched, Points({{100, 150}, {x, 250}, {x, 900}})) << c.arm;
+    ASSERT_EQ(run.arcs.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(run.arcs[i], c.arcs[i], 1e-6) << c.arm << ' ' << i;
+  }
 }
 
 // An arm of 2050 gives a start cut length below 5: neither end is cut, the
