@@ -584,6 +584,32 @@ TEST(StrokeDismantlerCut, ControlOnTheStartStillCutsAcross) {
   EXPECT_TRUE(IsClosed(piece));
 }
 
+// The curve behind a junction sags below the flank; its largest bulge is
+// 0.75 x sag / 400. Up to 0.24 the turn is still cut across, above it there
+// is no clean flank to cut and no piece.
+TEST(StrokeDismantlerCut, StrongBulgeBesideTheJunctionCutsNoPiece) {
+  struct Case {
+    int sag;
+    int result;
+  } cases[] = {{120, 1}, {130, 0}};  // bulges 0.225 and 0.24375
+  for (const Case& c : cases) {
+    RecordContour outline = Lines({{100, 450}, {100, 550}, {500, 550}, {900, 550}, {900, 450}});
+    const int y = 550 + c.sag;
+    outline[1] = CurveRecord(kKindCubic, Point16(100, 550), Point16(100, y), Point16(500, y), Point16(500, 550));
+    StrokeDismantler d(&outline);
+    JunctionCut cut = Junction(outline, 2);
+    RecordContour piece;
+    cut.piece = &piece;
+    EXPECT_EQ(d.CutMiddlePiece(cut), c.result) << c.sag;
+    if (c.result) {
+      StrokeDismantler::CloseSmallGaps(&piece);
+      EXPECT_TRUE(IsClosed(piece)) << Starts(piece);
+    } else {
+      EXPECT_TRUE(piece.empty());
+    }
+  }
+}
+
 // A notch in the near flank: the two cross lines lean toward each other and
 // cross before the far flank, so the far run would lead from lineB's landing
 // round the whole outline to lineA's. No piece, and the piece is untouched.
