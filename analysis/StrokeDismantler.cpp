@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kernel/CurveTool.h"
+#include "kernel/Numeric.h"
 
 namespace {
 
@@ -219,10 +220,10 @@ void StrokeDismantler::EndSegmentFlags(const std::vector<Point16>& points, int& 
 
 int StrokeDismantler::CloseSmallGaps(RecordContour* piece) {
   if (piece == nullptr) return 1;
-  const size_t n = piece->size();
-  for (size_t i = 0; i < n; ++i) {
-    const Point16 prevEnd = (*piece)[(i + n - 1) % n].EndPoint();
-    CurveRecord& r = (*piece)[i];
+  const int n = static_cast<int>(piece->size());
+  for (int i = 0; i < n; ++i) {
+    const Point16 prevEnd = (*piece)[static_cast<size_t>(CyclicIndex(i - 1, n))].EndPoint();
+    CurveRecord& r = (*piece)[static_cast<size_t>(i)];
     if (r.P(0) == prevEnd) continue;
     if (CurveTool::Distance16(r.P(0), prevEnd) < 2) {
       r.SetPoint(prevEnd, 0);

@@ -7,6 +7,7 @@
 
 #include "analysis/StrokeDismantler.h"
 #include "kernel/CurveTool.h"
+#include "kernel/Numeric.h"
 
 namespace {
 
@@ -29,8 +30,10 @@ CurveRecord PartBetween(const CurveRecord& r, double t0, double t1) {
 
 bool IsClosedRun(const RecordContour& piece) {
   if (piece.empty()) return false;
-  for (size_t i = 0; i < piece.size(); ++i)
-    if (piece[i].P(0) != piece[(i + piece.size() - 1) % piece.size()].EndPoint()) return false;
+  const int n = static_cast<int>(piece.size());
+  for (int i = 0; i < n; ++i)
+    if (piece[static_cast<size_t>(i)].P(0) != piece[static_cast<size_t>(CyclicIndex(i - 1, n))].EndPoint())
+      return false;
   return true;
 }
 
