@@ -11,7 +11,6 @@ namespace {
 
 Point2d ToPoint2d(Point16 p) { return Point2d(p.X(), p.Y()); }
 
-Point16 ToPoint16AddHalf(const Point2d& p) { return Point16(RoundAddHalf(p.x), RoundAddHalf(p.y)); }
 
 // Kinds 12 to 14 carry their two controls as stored points but the record
 // geometry does not evaluate them; where a shape is needed they are read as
@@ -360,7 +359,7 @@ int ContourAnalyzer::IntersectLine(CurveRecord line, int from, int& hit, Point16
       crosses = CurveTool::IntersectLineRecords(line, r, &crossing, &param);
     }
     if (!crosses) continue;
-    const Point16 p = ToPoint16AddHalf(crossing);
+    const Point16 p = RoundAddHalfPoint(crossing);
     const double d = CurveTool::Distance16(line.P(0), p);
     if (d > 10 && d < best) {
       best = d;
@@ -435,7 +434,7 @@ int ContourAnalyzer::OppositePoints(int a, int& hit1, int& hit2, Point16& point1
   if (bulgy) {
     t1 = t2 = bulgeT;
     const Point2d b = ra.PointAt(bulgeT);
-    point1 = point2 = Point16(RoundHalfAway(b.x), RoundHalfAway(b.y));
+    point1 = point2 = RoundHalfAwayPoint(b);
   } else {
     t1 = 1.0;
     t2 = 0.0;

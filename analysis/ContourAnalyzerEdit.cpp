@@ -20,7 +20,7 @@ void MapAllPoints(RecordContour* records, Map f) {
       const Point16 p = r.P(i);
       double x = p.X(), y = p.Y();
       f(x, y);
-      r.SetPoint(Point16(RoundAddHalf(x), RoundAddHalf(y)), i);
+      r.SetPoint(RoundAddHalfPoint(x, y), i);
     }
   }
 }

@@ -27,7 +27,6 @@ double ChordCosine(const CurveRecord& r, Point16 q0, Point16 q1) {
   return VectorCosine16(r.P(0), r.EndPoint(), q0, q1);
 }
 
-Point16 RoundedAddHalf(const Point2d& p) { return Point16(RoundAddHalf(p.x), RoundAddHalf(p.y)); }
 
 // The area of one half of a cross split, as the closed polygon of its run.
 double HalfArea(RecordContour& half) { return ContourAnalyzer(&half).PixelArea(); }
@@ -71,12 +70,12 @@ double TurnCosine(CurveRecord a, CurveRecord b) {
   const Point16 aEnd = a.EndPoint();
   Point16 aFrom = a.P(0);
   if (Bulge(a, ta) > 0.15) {
-    aFrom = CurveTool::Distance16(a.P(2), aEnd) < 1.5 ? RoundedAddHalf(a.PointAt(ta)) : a.P(2);
+    aFrom = CurveTool::Distance16(a.P(2), aEnd) < 1.5 ? RoundAddHalfPoint(a.PointAt(ta)) : a.P(2);
   }
   const Point16 bStart = b.P(0);
   Point16 bTo = b.EndPoint();
   if (Bulge(b, tb) > 0.15) {
-    bTo = CurveTool::Distance16(b.P(1), bStart) < 1.5 ? RoundedAddHalf(b.PointAt(tb)) : b.P(1);
+    bTo = CurveTool::Distance16(b.P(1), bStart) < 1.5 ? RoundAddHalfPoint(b.PointAt(tb)) : b.P(1);
   }
   const double ux = aEnd.X() - aFrom.X(), uy = aEnd.Y() - aFrom.Y();
   const double vx = bTo.X() - bStart.X(), vy = bTo.Y() - bStart.Y();

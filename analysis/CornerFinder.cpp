@@ -69,7 +69,7 @@ void CornerFinder::BuildHull() {
   std::vector<Point2d> out(pts.size() + 1);
   const int count = CurveTool::ConvexHullOfPolyline(pts.data(), static_cast<int>(pts.size()), out.data());
   for (int i = 0; i < count && i < static_cast<int>(out.size()); ++i)
-    hull.push_back(Point16(TruncateTowardZero(out[i].x), TruncateTowardZero(out[i].y)));
+    hull.push_back(TruncatePoint(out[i]));
   // The hull comes out turning left; reversed it runs the way a stroke
   // outline does, so the records between two hull vertices are the pocket.
   std::reverse(hull.begin(), hull.end());
@@ -92,7 +92,7 @@ double CornerFinder::Depth(Point16 a, Point16 b, int& index) const {
     double dist = CurveTool::SegmentDistance16(starts[d], a, b);
     if (!IsLineKind(r.Kind())) {
       const Point2d mid = r.PointAt(0.5);
-      dist = std::max(dist, CurveTool::SegmentDistance16(Point16(RoundAddHalf(mid.x), RoundAddHalf(mid.y)), a, b));
+      dist = std::max(dist, CurveTool::SegmentDistance16(RoundAddHalfPoint(mid), a, b));
     }
     if (dist > best) {
       best = dist;

@@ -11,10 +11,6 @@
 
 namespace {
 
-Point16 AddHalf(Point2d p) { return Point16(RoundAddHalf(p.x), RoundAddHalf(p.y)); }
-Point16 Truncated(Point2d p) { return Point16(TruncateTowardZero(p.x), TruncateTowardZero(p.y)); }
-Point16 HalfAway(Point2d p) { return Point16(RoundHalfAway(p.x), RoundHalfAway(p.y)); }
-
 CurveRecord Line(Point16 from, Point16 to) { return CurveRecord(kKindLine, from, to); }
 
 // The part of a record between two parameters. A straight record stays a
@@ -22,7 +18,7 @@ CurveRecord Line(Point16 from, Point16 to) { return CurveRecord(kKindLine, from,
 // split rounds them, so it meets the cut lines exactly; curves become the
 // cubic between the two parameters.
 CurveRecord PartBetween(const CurveRecord& r, double t0, double t1) {
-  if (IsLineKind(r.Kind())) return Line(HalfAway(r.PointAt(t0)), HalfAway(r.PointAt(t1)));
+  if (IsLineKind(r.Kind())) return Line(RoundHalfAwayPoint(r.PointAt(t0)), RoundHalfAwayPoint(r.PointAt(t1)));
   CurveRecord out = r;
   r.SubCurve(t0, t1, out);
   return out;
@@ -135,13 +131,13 @@ int StrokeDismantler::CutPiece(int a, double t, RecordContour* piece, int isHead
   const int n = RecordCount();
   if (piece == nullptr || a < 0 || a >= n) return 0;
   const CurveRecord& ra = Record(a);
-  const Point16 p = AddHalf(ra.PointAt(t));
-  Point16 d0 = p, d1 = AddHalf(ra.PointAt(t + 0.1));
+  const Point16 p = RoundAddHalfPoint(ra.PointAt(t));
+  Point16 d0 = p, d1 = RoundAddHalfPoint(ra.PointAt(t + 0.1));
   if (t >= 0.9) {
-    d0 = AddHalf(ra.PointAt(0.9));
+    d0 = RoundAddHalfPoint(ra.PointAt(0.9));
     d1 = ra.EndPoint();
   }
-  const Point16 f = AddHalf(CurveTool::OffsetPointClockwise16(d0, d1, p, 300));
+  const Point16 f = RoundAddHalfPoint(CurveTool::OffsetPointClockwise16(d0, d1, p, 300));
   ContourAnalyzer analyzer(outline_);
   int h = 0;
   Point16 crossing;
@@ -311,17 +307,17 @@ void StrokeDismantler::CutAtJunction(CurveRecord a, CurveRecord b, CurveRecord& 
     if (l < w)
       cA = CurveTool::PointAlongDirection(lead, a.P(0), a.P(0), (w - l) * 1.2);
     else
-      cA = Truncated(a.PointAt(0.1));
+      cA = TruncatePoint(a.PointAt(0.1));
     fromA = a.P(0);
     toA = lead;
   } else {
     double t = a.ParamAtChordDistance(1.0, w, true);
     if (t < 0.15) t = 0.15;
-    cA = AddHalf(a.PointAt(t));
-    fromA = AddHalf(a.PointAt(t - 0.1));
+    cA = RoundAddHalfPoint(a.PointAt(t));
+    fromA = RoundAddHalfPoint(a.PointAt(t - 0.1));
     toA = cA;
   }
-  lineA = Line(cA, AddHalf(CurveTool::OffsetPointClockwise16(fromA, toA, cA, 300)));
+  lineA = Line(cA, RoundAddHalfPoint(CurveTool::OffsetPointClockwise16(fromA, toA, cA, 300)));
 
   // B's side, ahead of the junction.
   Point16 cB, fromB, toB;
@@ -337,15 +333,15 @@ void StrokeDismantler::CutAtJunction(CurveRecord a, CurveRecord b, CurveRecord& 
     if (l < w)
       cB = CurveTool::PointAlongDirection(fromB, toB, toB, (w - l) * 1.2);
     else
-      cB = Truncated(b.PointAt(0.9));
+      cB = TruncatePoint(b.PointAt(0.9));
   } else {
     double t = b.ParamAtChordDistance(0.0, w, false);
     if (t > 0.85) t = 0.85;
-    cB = AddHalf(b.PointAt(t));
+    cB = RoundAddHalfPoint(b.PointAt(t));
     fromB = cB;
-    toB = AddHalf(b.PointAt(t + 0.1));
+    toB = RoundAddHalfPoint(b.PointAt(t + 0.1));
   }
-  lineB = Line(cB, AddHalf(CurveTool::OffsetPointClockwise16(fromB, toB, cB, 300)));
+  lineB = Line(cB, RoundAddHalfPoint(CurveTool::OffsetPointClockwise16(fromB, toB, cB, 300)));
 
   // Snap both cut points onto the outline records around the junction.
   auto nearest = [&](Point16 p, int step, int& index, double& t) {
@@ -441,7 +437,7 @@ void StrokeDismantler::CutHookPiece(RecordContourList* pieces, int isTail) {
       double u = 0.0;
       reversed.ParamAtDistance(reversed.P(0), w, u);
       record = r;
-      t = rr.ParamOfPoint(HalfAway(reversed.PointAt(u)));
+      t = rr.ParamOfPoint(RoundHalfAwayPoint(reversed.PointAt(u)));
       found = 1;
     }
   } else {
@@ -454,7 +450,7 @@ void StrokeDismantler::CutHookPiece(RecordContourList* pieces, int isTail) {
       double u = 0.0;
       partB.ParamAtDistance(partB.P(0), w, u);
       record = r;
-      t = rr.ParamOfPoint(HalfAway(partB.PointAt(u)));
+      t = rr.ParamOfPoint(RoundHalfAwayPoint(partB.PointAt(u)));
       found = 1;
     }
   }

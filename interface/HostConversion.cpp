@@ -10,7 +10,7 @@ void ContourToRecords(boost::shared_ptr<TS_Contour> contour, std::vector<CurveRe
     curve->GetPoints(p, false);
     CurveRecord record;
     record.SetKind(static_cast<uint8_t>(curve->Kind() & 0xFF));
-    for (int i = 0; i < 4; ++i) record.SetPoint(Point16(TruncateTowardZero(p[i].x), TruncateTowardZero(p[i].y)), i);
+    for (int i = 0; i < 4; ++i) record.SetPoint(TruncatePoint(p[i]), i);
     if (IsLineKind(record.Kind())) {
       record.SetPoint(record.P(3), 1);
     } else if (record.Kind() == kKindQuadratic) {

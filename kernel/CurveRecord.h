@@ -37,6 +37,15 @@ class Point16 {
 };
 
 
+// A double point as a Point16 by each of the three rounding rules, so every
+// caller names its rule once and the rule itself lives in Numeric.h.
+inline Point16 RoundHalfAwayPoint(double x, double y) { return Point16(RoundHalfAway(x), RoundHalfAway(y)); }
+inline Point16 RoundHalfAwayPoint(const Point2d& p) { return RoundHalfAwayPoint(p.x, p.y); }
+inline Point16 RoundAddHalfPoint(double x, double y) { return Point16(RoundAddHalf(x), RoundAddHalf(y)); }
+inline Point16 RoundAddHalfPoint(const Point2d& p) { return RoundAddHalfPoint(p.x, p.y); }
+inline Point16 TruncatePoint(double x, double y) { return Point16(TruncateTowardZero(x), TruncateTowardZero(y)); }
+inline Point16 TruncatePoint(const Point2d& p) { return TruncatePoint(p.x, p.y); }
+
 enum CurveKind : uint8_t {
   kKindBlank = 0,
   kKindLine = 1,

@@ -28,8 +28,6 @@ const GaussNode kGauss24[12] = {
     {0.9951872199970213601800, 0.0123412297999871995468},
 };
 
-Point16 Rounded(double x, double y) { return Point16(RoundHalfAway(x), RoundHalfAway(y)); }
-Point16 Truncated(double x, double y) { return Point16(TruncateTowardZero(x), TruncateTowardZero(y)); }
 
 double Coord(Point16 p, int axis) { return axis == 1 ? p.X() : p.Y(); }
 
@@ -102,7 +100,7 @@ void CurveRecord::QuadraticCoefficients(double out[3], int axis) const {
 
 void CurveRecord::SplitLine(double t, Point16 first[4], Point16 second[4]) const {
   const Point2d s = PointAt(t);
-  const Point16 sp = Rounded(s.x, s.y);
+  const Point16 sp = RoundHalfAwayPoint(s);
   first[0] = P(0);
   first[1] = sp;
   second[0] = sp;
@@ -118,25 +116,25 @@ void CurveRecord::SplitCubic(double t, Point16 first[4], Point16 second[4]) cons
   const double dx = lerp(ax, mx), dy = lerp(ay, my);
   const double ex = lerp(mx, cx), ey = lerp(my, cy);
   const double sx = lerp(dx, ex), sy = lerp(dy, ey);
-  const Point16 s = Rounded(sx, sy);
+  const Point16 s = RoundHalfAwayPoint(sx, sy);
   first[0] = p0;
-  first[1] = Rounded(ax, ay);
-  first[2] = Rounded(dx, dy);
+  first[1] = RoundHalfAwayPoint(ax, ay);
+  first[2] = RoundHalfAwayPoint(dx, dy);
   first[3] = s;
   second[0] = s;
-  second[1] = Rounded(ex, ey);
-  second[2] = Rounded(cx, cy);
+  second[1] = RoundHalfAwayPoint(ex, ey);
+  second[2] = RoundHalfAwayPoint(cx, cy);
   second[3] = p3;
 }
 
 void CurveRecord::SplitQuadratic(double t, Point16 first[4], Point16 second[4]) const {
   const Point16 p0 = P(0), p1 = P(1), p2 = P(2);
   auto lerp = [t](double a, double b) { return a + (b - a) * t; };
-  const Point16 l0 = Rounded(lerp(p0.X(), p1.X()), lerp(p0.Y(), p1.Y()));
-  const Point16 l1 = Rounded(lerp(p1.X(), p2.X()), lerp(p1.Y(), p2.Y()));
+  const Point16 l0 = RoundHalfAwayPoint(lerp(p0.X(), p1.X()), lerp(p0.Y(), p1.Y()));
+  const Point16 l1 = RoundHalfAwayPoint(lerp(p1.X(), p2.X()), lerp(p1.Y(), p2.Y()));
   // The shared point is truncated, unlike the controls.
   const Point2d s = PointAt(t);
-  const Point16 sp = Truncated(s.x, s.y);
+  const Point16 sp = TruncatePoint(s);
   first[0] = p0;
   first[1] = l0;
   first[2] = sp;
@@ -161,7 +159,7 @@ void CurveRecord::SplitAt(double t, CurveRecord& first, CurveRecord& second) con
 CurveRecord CurveRecord::QuadraticToCubic() const {
   Point2d q[4];
   RaiseQuadratic(P(0), P(1), P(2), q);
-  return CurveRecord(kKindCubic, P(0), Rounded(q[1].x, q[1].y), Rounded(q[2].x, q[2].y), P(2));
+  return CurveRecord(kKindCubic, P(0), RoundHalfAwayPoint(q[1]), RoundHalfAwayPoint(q[2]), P(2));
 }
 
 void CurveRecord::EquivalentCubic(Point2d q[4]) const {
@@ -200,7 +198,7 @@ void CurveRecord::SubCurve(double t0, double t1, CurveRecord& out) const {
   for (int i = 0; i < 4; ++i) {
     const double x = w[i][0] * q[0].x + w[i][1] * q[1].x + w[i][2] * q[2].x + w[i][3] * q[3].x;
     const double y = w[i][0] * q[0].y + w[i][1] * q[1].y + w[i][2] * q[2].y + w[i][3] * q[3].y;
-    r[i] = Truncated(x, y);
+    r[i] = TruncatePoint(x, y);
   }
   out = CurveRecord(kKindCubic, r[0], r[1], r[2], r[3]);
 }
@@ -226,7 +224,7 @@ void CurveRecord::Rotate(double angle, Point16 centre) {
   const double cx = centre.X(), cy = centre.Y();
   for (int i = 0; i < 4; ++i) {
     const double dx = P(i).X() - cx, dy = P(i).Y() - cy;
-    SetPoint(Point16(RoundAddHalf(cx + dx * c - dy * s), RoundAddHalf(cy + dx * s + dy * c)), i);
+    SetPoint(RoundAddHalfPoint(cx + dx * c - dy * s, cy + dx * s + dy * c), i);
   }
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-Point16 Rounded(Point2d p) { return Point16(RoundHalfAway(p.x), RoundHalfAway(p.y)); }
 
 bool IsNone(double t) { return std::fabs(t + 1.0) < 1e-6; }
 
@@ -159,7 +158,7 @@ void CurveRecord::NormalLineAt(double t, double length, CurveRecord& out) const 
     c = PointAt(t + 0.1);
   }
   const Point2d n = CurveTool::OffsetPointClockwise(a.x, a.y, c.x, c.y, b.x, b.y, length);
-  out = CurveRecord(kKindLine, Rounded(b), Rounded(n));
+  out = CurveRecord(kKindLine, RoundHalfAwayPoint(b), RoundHalfAwayPoint(n));
 }
 
 Point2d CurveRecord::TangentFoot(bool atStart, Point16 through) const {
@@ -213,7 +212,7 @@ double CurveRecord::ParamOfPoint(Point16 p) const {
     for (int i = 0; i < count && i < 3; ++i) {
       const double r = roots[i];
       if (!(r > 1e-4 && r < 1.0001)) continue;
-      const double d = CurveTool::Distance16(Rounded(PointAt(r)), p);
+      const double d = CurveTool::Distance16(RoundHalfAwayPoint(PointAt(r)), p);
       if (d < best) {
         best = d;
         t = r;
@@ -232,8 +231,8 @@ double CurveRecord::ParamOfPoint(Point16 p) const {
   double r1 = 0.0, r2 = 0.0;
   double d1 = 100000.0, d2 = 100000.0;
   if (CurveTool::SolveQuadratic(coeff[0], coeff[1], coeff[2], r1, r2)) {
-    if (r1 > 1e-4 && r1 < 1.0001) d1 = CurveTool::Distance16(Rounded(PointAt(r1)), p);
-    if (r2 > 1e-4 && r2 < 1.0001) d2 = CurveTool::Distance16(Rounded(PointAt(r2)), p);
+    if (r1 > 1e-4 && r1 < 1.0001) d1 = CurveTool::Distance16(RoundHalfAwayPoint(PointAt(r1)), p);
+    if (r2 > 1e-4 && r2 < 1.0001) d2 = CurveTool::Distance16(RoundHalfAwayPoint(PointAt(r2)), p);
   }
   const double r = d2 > d1 ? r1 : r2;
   const double d = d2 > d1 ? d1 : d2;
@@ -247,7 +246,7 @@ double CurveRecord::NearestPoint(Point16 p, Point16& nearest, double& t) const {
   const double e0 = CurveTool::PointDistance(p.X(), p.Y(), b0.x, b0.y);
   if (e0 < 1.5) {
     t = t0;
-    nearest = Rounded(b0);
+    nearest = RoundHalfAwayPoint(b0);
     return e0;
   }
   double lo = 0.0, hi = 1.0;
@@ -269,7 +268,7 @@ double CurveRecord::NearestPoint(Point16 p, Point16& nearest, double& t) const {
   Point16 m;
   for (int i = 1;; ++i) {
     mid = (lo + hi) / 2.0;
-    m = Rounded(PointAt(mid));
+    m = RoundHalfAwayPoint(PointAt(mid));
     const double dm = CurveTool::Distance16(p, m);
     if (dlo > dhi && dm < dlo) {
       lo = mid;
@@ -288,7 +287,7 @@ double CurveRecord::NearestPoint(Point16 p, Point16& nearest, double& t) const {
   t = mid;
   if (dlo > e0) {
     t = t0;
-    nearest = Rounded(b0);
+    nearest = RoundHalfAwayPoint(b0);
     return e0;
   }
   return dlo;
@@ -300,7 +299,7 @@ double CurveRecord::DistanceToPoint(Point16 p, Point16& foot, double& t) const {
   const double e0 = CurveTool::PointDistance(p.X(), p.Y(), b0.x, b0.y);
   if (e0 < 1.5) {
     t = t0;
-    foot = Rounded(b0);
+    foot = RoundHalfAwayPoint(b0);
     return e0;
   }
   if (IsLineKind(kind_)) return NearestPoint(p, foot, t);
@@ -364,7 +363,7 @@ void CurveRecord::ParamAtDistance(Point16 p, double d, double& t) const {
   double mid = 0.5;
   for (int i = 1;; ++i) {
     mid = (lo + hi) / 2.0;
-    const double f = CurveTool::Distance16(p, Rounded(PointAt(mid)));
+    const double f = CurveTool::Distance16(p, RoundHalfAwayPoint(PointAt(mid)));
     if (d > f) {
       lo = mid;
       dlo = f;
@@ -380,7 +379,7 @@ void CurveRecord::ParamAtDistance(Point16 p, double d, double& t) const {
 
 double CurveRecord::PairDistance(CurveRecord a, CurveRecord b) {
   const Point16 aEnd = a.EndPoint(), bEnd = b.EndPoint();
-  const Point16 probe = Rounded(CurveTool::MidNormalPoint16(a.P(0), aEnd, 300.0));
+  const Point16 probe = RoundHalfAwayPoint(CurveTool::MidNormalPoint16(a.P(0), aEnd, 300.0));
   if (CurveTool::IsClockwise16(b.P(0), bEnd, probe)) return 1000.0;
   Point16 foot;
   double t = 0.0;

@@ -254,7 +254,7 @@ Point16 CurveTool::PointAlongDirection(Point16 a, Point16 b, Point16 c, double d
   if (a == b) return c;
   const double dx = b.X() - a.X(), dy = b.Y() - a.Y();
   const double len = std::sqrt(dx * dx + dy * dy);
-  return Point16(TruncateTowardZero(c.X() + dist * dx / len), TruncateTowardZero(c.Y() + dist * dy / len));
+  return TruncatePoint(c.X() + dist * dx / len, c.Y() + dist * dy / len);
 }
 
 double CurveTool::LineAngleDegrees(Point16 a, Point16 b) {
@@ -399,7 +399,7 @@ void CurveTool::TransformRecords(RecordContour* records, const double m[6]) {
     for (int i = 0; i < 4; ++i) {
       double q[2];
       AffinePoint(r.P(i).X(), r.P(i).Y(), q, m);
-      r.SetPoint(Point16(RoundHalfAway(q[0]), RoundHalfAway(q[1])), i);
+      r.SetPoint(RoundHalfAwayPoint(q[0], q[1]), i);
     }
   }
 }

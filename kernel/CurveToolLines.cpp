@@ -13,11 +13,10 @@ double DegreesFromCosine(double cosine) {
   return ClampedAcos(cosine) * 180.0 / 3.1415;
 }
 
-Point16 Truncated(double x, double y) { return Point16(TruncateTowardZero(x), TruncateTowardZero(y)); }
 
 // a.Pi - (a.Pi - target) * f per coordinate.
 Point16 Toward(Point16 a, double tx, double ty, double f) {
-  return Truncated(a.X() - (a.X() - tx) * f, a.Y() - (a.Y() - ty) * f);
+  return TruncatePoint(a.X() - (a.X() - tx) * f, a.Y() - (a.Y() - ty) * f);
 }
 Point16 Toward(Point16 a, Point16 t, double f) { return Toward(a, t.X(), t.Y(), f); }
 

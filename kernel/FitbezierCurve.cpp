@@ -197,7 +197,7 @@ int MergeByRefit(CurveRecord a, CurveRecord b, CurveRecord& merged) {
   m.SetKind(fit.kind);
   // A line uses P0 and P1 only; the rest stays (0, 0).
   const int used = IsLineKind(fit.kind) ? 2 : 4;
-  for (int i = 0; i < used; ++i) m.SetPoint(Point16(RoundAddHalf(fit.p[i].x), RoundAddHalf(fit.p[i].y)), i);
+  for (int i = 0; i < used; ++i) m.SetPoint(RoundAddHalfPoint(fit.p[i]), i);
 
   std::vector<Point2d> check;
   m.ResampleByLength(check, step);

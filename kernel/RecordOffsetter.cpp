@@ -20,8 +20,8 @@ void RecordOffsetter::OffsetLine() {
   const Point16 p0 = record.P(0), p1 = record.P(1);
   const Point2d n0 = OffsetPoint(p0.X(), p0.Y(), p1.X(), p1.Y(), p0.X(), p0.Y(), distance, side);
   const Point2d n1 = OffsetPoint(p0.X(), p0.Y(), p1.X(), p1.Y(), p1.X(), p1.Y(), distance, side);
-  record.SetPoint(Point16(RoundAddHalf(n0.x), RoundAddHalf(n0.y)), 0);
-  record.SetPoint(Point16(RoundAddHalf(n1.x), RoundAddHalf(n1.y)), 1);
+  record.SetPoint(RoundAddHalfPoint(n0), 0);
+  record.SetPoint(RoundAddHalfPoint(n1), 1);
 }
 
 void RecordOffsetter::OffsetCurve() {
@@ -46,7 +46,7 @@ void RecordOffsetter::OffsetCurve() {
   // onto points the fitter never filled.
   if (fitted.kind != kKindCubic) return;
   for (int i = 0; i < 4; ++i)
-    record.SetPoint(Point16(RoundAddHalf(fitted.p[i].x), RoundAddHalf(fitted.p[i].y)), i);
+    record.SetPoint(RoundAddHalfPoint(fitted.p[i]), i);
   // The kind stays, but a quadratic now holds a cubic's four points: read
   // as a quadratic it would end at the second control point.
   if (record.Kind() == kKindQuadratic) record.SetKind(kKindCubic);
