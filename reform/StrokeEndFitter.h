@@ -1,0 +1,74 @@
+#pragma once
+// StrokeEndFitter lays the user's new shape of one stroke end, hook or
+// hook-like turn (the template) onto one glyph stroke outline: it finds
+// anchor points on the template and the matching points on the outline,
+// moves the template by the affine map estimated from them, and records the
+// two places (cuts) on the outline between which the template goes.
+//
+// The template is a closed contour of n records, glyph units, y down.
+// Record 0 is the cut line across the stroke (a line, as the dismantler cuts
+// it); records 1 .. n-1 run round the end, so record 1 and record n-1 are
+// the two flanks that meet the cut line. Template and outline indices are
+// taken cyclically.
+//
+// After a successful fit cuts holds c0 then c1: the stroke body runs forward
+// along the outline from c0 to c1 and stays; the old end runs from c1 round
+// to c0 and is what the template replaces.
+//
+// One fitter serves one reform call: built, given its template, outline and
+// class, used once. Template and outline belong to the caller and are edited
+// in place. A template or outline of fewer than three records is never
+// fitted or trimmed: every operation leaves both as they are.
+
+#include <vector>
+
+#include "analysis/StrokeDismantler.h"
+#include "kernel/CurveRecord.h"
+#include "vorlane/Point2d.h"
+
+class StrokeEndFitter {
+ public:
+  StrokeEndFitter() = default;
+  ~StrokeEndFitter() = default;
+  StrokeEndFitter(const StrokeEndFitter&) = delete;
+  StrokeEndFitter& operator=(const StrokeEndFitter&) = delete;
+
+  void SetRecords(RecordContour* templateRecords) { this->templateRecords = templateRecords; }
+  void SetGlyphAndClass(RecordContour* outline, int strokeClass) {
+    this->outline = outline;
+    this->strokeClass = strokeClass;
+  }
+  const std::vector<CutPos>& Cuts() const { return cuts; }
+
+  // Clears out and fills three source anchors on the template: a point on
+  // one flank's line below the template's extreme point, then the two ends
+  // of the cut line. Nothing for a template of fewer than three records.
+  void TemplateAnchors(std::vector<Point2d>* out) const;
+  // The place at the given length along the outline from record start,
+  // which itself is never measured: 1 with the record and its parameter, or
+  // 0 with both left as they were.
+  int WalkForward(int start, double length, int* index, double* t) const;
+  int WalkBackward(int start, double length, int* index, double* t) const;
+  // Appends the outline anchors that match TemplateAnchors: where the walk
+  // begins, where it ends, and across the stroke from there along the
+  // normal. Only when all three are found are the two cuts appended to
+  // cuts (which is not cleared).
+  void GlyphAnchors(int forward, int start, double length, std::vector<Point2d>* out);
+  // 1 when the template was moved onto the outline end whose record starts
+  // at keyPoint; cuts then holds the two cuts. 0 with the template unmoved
+  // and cuts empty otherwise.
+  int FitByThreePoints(int forward, Point16 keyPoint);
+  // Moves the cut line toward the end so that one flank keeps a chord of the
+  // given length; leaves the template unchanged when it cannot.
+  void TrimCorner(double length);
+
+  // The walk of WalkForward and WalkBackward on any contour.
+  static int WalkContour(const RecordContour* contour, int start, double length, bool backward, int* index,
+                         double* t);
+
+ private:
+  RecordContour* templateRecords = nullptr;
+  RecordContour* outline = nullptr;
+  std::vector<CutPos> cuts;
+  int strokeClass = 0;
+};
