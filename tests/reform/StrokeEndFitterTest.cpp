@@ -53,6 +53,21 @@ TEST(StrokeEndFitterAnchors, TemplateAnchorsFollowRecordOneDirection) {
       {"head of a post",
        Lines({{450, 300}, {550, 300}, {550, 100}, {450, 100}}),
        {{450, 100}, {450, 300}, {550, 300}}},
+      // Rising to the right (about 27 degrees): the largest x, onto n-1.
+      {"tail of a rising stroke",
+       Lines({{380, 560}, {400, 600}, {600, 500}, {580, 460}}),
+       {{580, 460}, {380, 560}, {400, 600}}},
+      // Falling to the right (about 153): the largest x, onto record 1.
+      {"tail of a falling stroke",
+       Lines({{420, 460}, {400, 500}, {600, 600}, {620, 560}}),
+       {{600, 600}, {400, 500}, {420, 460}}},
+      // Steep to the upper right (about 76): the smallest y, onto n-1.
+      {"steep to the right", Lines({{360, 590}, {400, 600}, {450, 400}, {410, 390}}),
+       {{410, 390}, {360, 590}, {400, 600}}},
+      // Steep to the upper left (about 104): the smallest y, dropped onto
+      // the line of record n-1 from (350, 400).
+      {"steep to the left", Lines({{350, 610}, {400, 600}, {350, 400}, {300, 410}}),
+       {{300 + 50 * 500.0 / 42500, 410 + 200 * 500.0 / 42500}, {350, 610}, {400, 600}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
