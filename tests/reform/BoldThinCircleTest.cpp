@@ -420,3 +420,47 @@ TEST(BoldThinCircle, RunToTheLastRecordSnapsOntoRecordZero) {
   EXPECT_EQ(out[0].P(1), Point16(910, 440)) << Describe(out);
   EXPECT_EQ(out[1].P(1), Point16(100, 440)) << Describe(out);
 }
+
+// After the run comes back to record 0's start, the next record starts there
+// too: the re-chain takes each record once, so record 0 is not taken twice
+// and the last record is not lost.
+TEST(BoldThinCircleJoin, RechainTakesEachRecordOnceWhereStartsCoincide) {
+  BoldThinCircle b(RecordContour(), 10, 1);
+  std::vector<CurveRecordD> r = {CubicD(100, -100, 100, -70, 100, -50, 100, -10), LineD(140, 0, 100, -100),
+                                 LineD(100, -100, 0, -100)};
+  ASSERT_EQ(b.JoinCorners(r, {Point2d(90, -100), Point2d(100, 0), Point2d(100, -100)}, 0), 1);
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].kind, kKindCubic);
+  ExpectNear(r[1].p[0], 100, -10, "kept join line after the curve");
+  ExpectNear(r[2].p[0], 140, -10, "the line from the mitre");
+  ExpectNear(r[3].p[0], 100, -100, "the last record kept");
+  ExpectNear(r[3].p[1], 0, -100, "the last record kept");
+}
+
+// The two parameters of one crossing round to points a unit apart: the cut
+// records still meet, the second starting where the first now ends.
+TEST(BoldThinCircleJoin, CutAtACrossingLeavesNoGap) {
+  BoldThinCircle b(RecordContour(), 10, 1);
+  CurveRecordD a = LineD(0, 0, 100, 0), c = LineD(50, -50, 50, 50);
+  b.TrimSegmentsAt(a, c, 0.506, 0.5);
+  ExpectNear(a.p[0], 0, 0, "first keeps its start");
+  ExpectNear(a.p[1], 51, 0, "first ends at its own rounded crossing");
+  ExpectNear(c.p[0], 51, 0, "second starts there too");
+  ExpectNear(c.p[1], 50, 50, "second keeps its end");
+}
+
+// Joining a run of curves by extended samples: each refit moves only the
+// end it joins, so a corner joined before stays joined.
+TEST(BoldThinCircleJoin, OpenRunOfCurvesStaysJoinedAtEveryCorner) {
+  BoldThinCircle b(RecordContour(), 10, 1);
+  std::vector<CurveRecordD> r = {CubicD(0, 0, 30, -10, 60, -10, 90, 0), CubicD(100, 5, 130, 20, 160, 20, 190, 5),
+                                 CubicD(200, 0, 230, -10, 260, -10, 290, 0)};
+  b.JoinOpenRun(r);
+  ASSERT_EQ(r.size(), 3u);
+  ExpectNear(r[0].p[0], 0, 0, "run keeps its start");
+  ExpectNear(r[2].p[3], 290, 0, "run keeps its end");
+  for (size_t q = 1; q < r.size(); ++q) {
+    const Point2d e = BoldThinCircle::SegmentEndPoint(r[q - 1]);
+    ExpectNear(r[q].p[0], e.x, e.y, "corner " + std::to_string(q));
+  }
+}

@@ -1,0 +1,80 @@
+// Weight change over the bundled real glyphs: every stroke outline made
+// bolder and thinner.
+
+#include <cmath>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/GlyphFile.h"
+#include "interface/HostConversion.h"
+#include "kernel/CurveTool.h"
+#include "reform/BoldThinCircle.h"
+
+namespace {
+
+std::vector<std::string> GlyphFiles() {
+  std::vector<std::string> files;
+  const std::string dir = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") files.push_back(dir + "/" + name);
+    }
+    closedir(d);
+  }
+  return files;
+}
+
+bool IsClosed(const RecordContour& c) {
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (c[i].EndPoint() != c[(i + 1) % c.size()].P(0)) return false;
+  }
+  return !c.empty();
+}
+
+// The enclosed area of the outline, from a fine sampling of its records.
+double Area(const RecordContour& c) {
+  std::vector<Point2d> pts;
+  for (const CurveRecord& r : c) {
+    std::vector<Point2d> s;
+    r.Sample(s, 0.05);
+    if (!s.empty()) s.pop_back();
+    pts.insert(pts.end(), s.begin(), s.end());
+  }
+  return std::fabs(CurveTool::PolygonArea2(&pts)) / 2;
+}
+
+}  // namespace
+
+// Every bundled stroke made bolder and thinner by 5: both offsets are closed
+// outlines of lines and cubics; bolder encloses more than the stroke, thinner
+// less, each by about the perimeter times the distance.
+TEST(BoldThinCircleGlyphs, BundledStrokesAreOffsetClosedBothWays) {
+  const double d = 5;
+  int strokes = 0;
+  for (const std::string& file : GlyphFiles()) {
+    for (auto& glyph : glyphfile::ReadGlyphFile(file)) {
+      for (auto& stroke : *glyph->Strokes()) {
+        RecordContour outline;
+        ContourToRecords(*stroke->Outline(), &outline);
+        if (outline.size() < 2) continue;
+        ++strokes;
+        const double area = Area(outline);
+        RecordContour bolder, thinner;
+        BoldThinCircle(outline, d, 1).OffsetContour(bolder);
+        BoldThinCircle(outline, d, 0).OffsetContour(thinner);
+        const std::string where = file + " stroke code " + std::to_string(stroke->Code());
+        for (const RecordContour* c : {&bolder, &thinner}) {
+          EXPECT_TRUE(IsClosed(*c)) << where;
+          for (const CurveRecord& r : *c) EXPECT_TRUE(r.Kind() == kKindLine || r.Kind() == kKindCubic) << where;
+        }
+        EXPECT_GT(Area(bolder), area) << where;
+        EXPECT_LT(Area(thinner), area) << where;
+      }
+    }
+  }
+  EXPECT_GT(strokes, 2000);
+}
