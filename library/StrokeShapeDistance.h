@@ -1,0 +1,58 @@
+#pragma once
+// StrokeShapeDistance: how unlike two stroke outlines are. Both are sampled
+// every 10 units of arc length, the second sample set is moved so that its
+// centroid falls on the first one's, each set is counted into a polar
+// histogram of 5 rings by 12 sectors around that common centre, and the two
+// histograms are compared by a chi-square distance. Two outlines of the same
+// shape give 0 wherever they stand; scaling or turning one changes the
+// result.
+
+#include <vector>
+
+#include "kernel/CurveRecord.h"
+#include "vorlane/Point2d.h"
+
+class StrokeShapeDistance {
+ public:
+  // The result when a stroke is missing.
+  static constexpr double kMissingStroke = 10000.0;
+  static constexpr double kSampleStep = 10.0;
+  static constexpr int kRings = 5;
+  static constexpr int kSectors = 12;
+  static constexpr int kBins = kRings * kSectors;
+  // Slightly below 2 pi: folded angles stay below it, so the last sector is
+  // 11 at most.
+  static constexpr double kFullTurn = 6.2831852;
+  // Keeps a bin that is empty in both histograms from dividing by zero.
+  static constexpr double kChiSquareGuard = 2.2204e-16;
+
+  StrokeShapeDistance() = default;
+
+  // Neither contour is owned or changed; either may be null.
+  void SetStrokes(const RecordContour* a, const RecordContour* b) {
+    strokeA = a;
+    strokeB = b;
+  }
+
+  // kMissingStroke when either stroke is null.
+  double Distance() const;
+
+  // The mean point; (0, 0) for no points.
+  static Point2d Centroid(const std::vector<Point2d>& points);
+  static std::vector<double> RadialDistances(const std::vector<Point2d>& points, Point2d centre);
+  // atan2 of the differences to the centre, folded into [0, kFullTurn).
+  static std::vector<double> PolarAngles(const std::vector<Point2d>& points, Point2d centre);
+  // The largest distance to the centre over both sets, from 0.
+  static double MaxRadius(const std::vector<Point2d>& a, const std::vector<Point2d>& b, Point2d centre);
+  // kBins counts; bin ring * 12 + sector. Rings are radius / 5 + 2 wide, so
+  // every point within radius of the centre has a ring; a point beyond the
+  // outermost ring is not counted.
+  static std::vector<int> PolarHistogram(const std::vector<Point2d>& points, Point2d centre, double radius);
+  // Half the sum over the bins of a of (a - b)^2 / (a + b + guard); a bin
+  // that b lacks counts 0 there.
+  static double ChiSquare(const std::vector<int>& a, const std::vector<int>& b);
+
+ private:
+  const RecordContour* strokeA = nullptr;
+  const RecordContour* strokeB = nullptr;
+};
