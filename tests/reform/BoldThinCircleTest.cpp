@@ -464,3 +464,27 @@ TEST(BoldThinCircleJoin, OpenRunOfCurvesStaysJoinedAtEveryCorner) {
     ExpectNear(r[q].p[0], e.x, e.y, "corner " + std::to_string(q));
   }
 }
+
+// A cubic with fewer offset points than the fitter needs keeps its shape,
+// carried onto the first and last offset points; a line runs from its
+// list's first point to its last.
+TEST(BoldThinCircle, RebuildWithTooFewPointsForAFitCarriesTheCubic) {
+  BoldThinCircle b(RecordContour(), 1, 1);
+  const std::vector<CurveRecordD> preSplit = {CubicD(0, 0, 1, -1, 2, -1, 3, 0), LineD(3, 0, 0, 0)};
+  BoldThinCircle::PointListArray lists;
+  lists.emplace_back(new std::vector<Point2d>{Point2d(0, 1), Point2d(3, 2)});
+  lists.emplace_back(new std::vector<Point2d>{Point2d(3, -1), Point2d(1, -1), Point2d(0, -1)});
+  std::vector<CurveRecordD> rebuilt;
+  b.RebuildSegments(lists, rebuilt, preSplit);
+  ASSERT_EQ(rebuilt.size(), 2u);
+  EXPECT_EQ(rebuilt[0].kind, kKindCubic);
+  ExpectNear(rebuilt[0].p[0], 0, 1, "start on the first point");
+  ExpectNear(rebuilt[0].p[1], 1, 0, "first control moved with the start");
+  ExpectNear(rebuilt[0].p[2], 2, 1, "second control moved with the end");
+  ExpectNear(rebuilt[0].p[3], 3, 2, "end on the last point");
+  EXPECT_EQ(rebuilt[1].kind, kKindLine);
+  ExpectNear(rebuilt[1].p[0], 3, -1, "line from the first point");
+  ExpectNear(rebuilt[1].p[1], 0, -1, "to the last");
+  b.FreePointLists(lists);
+  EXPECT_TRUE(lists.empty());
+}
