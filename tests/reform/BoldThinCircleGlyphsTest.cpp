@@ -1,6 +1,7 @@
 // Weight change over the bundled real glyphs: every stroke outline made
 // bolder and thinner.
 
+#include <algorithm>
 #include <cmath>
 #include <dirent.h>
 #include <string>
@@ -25,6 +26,9 @@ std::vector<std::string> GlyphFiles() {
     }
     closedir(d);
   }
+  // Directory order is the file system's: sorted, every shard always reads
+  // the same files.
+  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -47,15 +51,21 @@ double Area(const RecordContour& c) {
   return std::fabs(CurveTool::PolygonArea2(&pts)) / 2;
 }
 
-}  // namespace
+// The glyph files fall into shards that run side by side: a weight change
+// refits every cubic, which takes milliseconds per stroke.
+const int kShards = 8;
+
+class BoldThinCircleGlyphs : public ::testing::TestWithParam<int> {};
 
 // Every bundled stroke made bolder and thinner by 5: both offsets are closed
 // outlines of lines and cubics; bolder encloses more than the stroke, thinner
-// less, each by about the perimeter times the distance.
-TEST(BoldThinCircleGlyphs, BundledStrokesAreOffsetClosedBothWays) {
+// less.
+TEST_P(BoldThinCircleGlyphs, BundledStrokesAreOffsetClosedBothWays) {
   const double d = 5;
   int strokes = 0;
-  for (const std::string& file : GlyphFiles()) {
+  const std::vector<std::string> files = GlyphFiles();
+  for (size_t f = GetParam(); f < files.size(); f += kShards) {
+    const std::string& file = files[f];
     for (auto& glyph : glyphfile::ReadGlyphFile(file)) {
       for (auto& stroke : *glyph->Strokes()) {
         RecordContour outline;
@@ -76,5 +86,10 @@ TEST(BoldThinCircleGlyphs, BundledStrokesAreOffsetClosedBothWays) {
       }
     }
   }
-  EXPECT_GT(strokes, 2000);
+  // About 2500 strokes in all.
+  EXPECT_GT(strokes, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, BoldThinCircleGlyphs, ::testing::Range(0, kShards));
+
+}  // namespace
