@@ -210,6 +210,9 @@ TEST(ContourNesting, SmallContoursVoteByTheirStarts) {
   const RecordContour notched = Lines({{-100, -100}, {-100, 100}, {1, 100}, {1, 5}, {0, 5}, {0, 4}, {1, 4}, {1, -100}});
   const RecordContour dot = Rect(0, 0, 3, 3);             // 9 cells, 4 records: bar 0.6
   const RecordContour corner = Lines({{0, 0}, {0, 4}, {4, 4}});  // 3 records: bar 0.6
+  // 5 records, 9 cells: 1 - 2.1 / 5 is raised to 0.6, and 3 of 5 starts
+  // inside do not pass it.
+  const RecordContour pentagon = Lines({{0, 0}, {0, 3}, {3, 3}, {3, 0}, {2, 0}});
   const struct {
     const char* name;
     RecordContour outer;
@@ -224,6 +227,8 @@ TEST(ContourNesting, SmallContoursVoteByTheirStarts) {
       {"a dot with 2 of 4 starts in", Rect(-100, 2, 100, 100), &dot, false},
       {"2 of 3 starts in", Rect(-100, -100, 4, 100), &corner, true},
       {"1 of 3 starts in", Rect(-100, -100, 4, 3), &corner, false},
+      {"3 of 5 starts in, 6 of 9 cells", Rect(-100, -100, 100, 2), &pentagon, false},
+      {"4 of 5 starts in", Lines({{-100, -100}, {-100, 105}, {105, -100}}), &pentagon, true},
   };
   for (const auto& c : cases) EXPECT_EQ(ContourNesting::Inside(&c.outer, c.inner), c.inside) << c.name;
 

@@ -90,8 +90,8 @@ TEST(StrokeShapeDistance, PolarHistogramBins) {
   EXPECT_EQ(h[4 * 12 + 4], 1);
 }
 
-// A radius smaller than the points' reach used to index past the 60 bins;
-// a point beyond the outermost ring is now left out.
+// A radius smaller than the points' reach would put a point in a ring past
+// the fifth, an index past the 60 bins: such a point is left out.
 TEST(StrokeShapeDistance, PointBeyondTheRingsIsNotCounted) {
   const std::vector<Point2d> points = {{1, 0}, {50, 0}, {0, -1000}};
   const std::vector<int> h = StrokeShapeDistance::PolarHistogram(points, Point2d(0, 0), 0.0);
@@ -136,8 +136,8 @@ TEST(StrokeShapeDistance, ChiSquareHalvesTheSumOfQuotients) {
   EXPECT_NEAR(StrokeShapeDistance::ChiSquare(a, std::vector<int>(60, 0)), 2.0, 1e-12);
 }
 
-// Only the bins of the first histogram are summed; where the second is
-// shorter it used to be read past its end, its missing bins now count 0.
+// Only the bins of the first histogram are summed; a second one that is
+// shorter is never read past its end, its missing bins count 0.
 TEST(StrokeShapeDistance, ChiSquareReadsAShorterHistogramAsZeros) {
   std::vector<int> a(60, 0);
   a[0] = 2;
