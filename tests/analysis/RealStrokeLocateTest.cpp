@@ -2,11 +2,12 @@
 // every glyph, with the bundled stroke templates.
 
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BundledGlyphs.h"
 
 #include "analysis/ContourAnalyzer.h"
 #include "host/GlyphFile.h"
@@ -14,19 +15,6 @@
 #include "kernel/CurveTool.h"
 
 namespace {
-
-std::vector<std::string> GlyphFiles() {
-  std::vector<std::string> files;
-  const std::string dir = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs";
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") files.push_back(dir + "/" + name);
-    }
-    closedir(d);
-  }
-  return files;
-}
 
 
 // Whether b holds the records of a, cyclically shifted.
@@ -51,10 +39,10 @@ bool IsRotationOf(const RecordContour& a, const RecordContour& b) {
 // located, 489 of 502 turning strokes with all their corners).
 TEST(RealStrokeLocate, BundledStrokesAreLocated) {
   StrokeKeyPointMap map;
-  CurveTool::LoadStrokeKeyPoints(std::string(VORLANE_SOURCE_DIR) + "/data/vorlane/strokeKeyPt_73.txt", &map);
+  CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), &map);
   ASSERT_FALSE(map.empty());
   int strokes = 0, located = 0, turning = 0, allCorners = 0, pieces = 0;
-  for (const std::string& file : GlyphFiles()) {
+  for (const std::string& file : BundledGlyphFiles()) {
     for (auto& glyph : glyphfile::ReadGlyphFile(file)) {
       for (auto& stroke : *glyph->Strokes()) {
         RecordContour outline;

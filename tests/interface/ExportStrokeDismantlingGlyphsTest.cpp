@@ -10,6 +10,8 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "BundledGlyphs.h"
+
 #include "analysis/StrokeDismantler.h"
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
@@ -72,8 +74,7 @@ class ExportStrokeDismantlingGlyphs : public ::testing::Test {
   void SetUp() override {
     saved_ = *ModuleKeyPointMap();
     ModuleKeyPointMap()->clear();
-    CurveTool::LoadStrokeKeyPoints(std::string(VORLANE_SOURCE_DIR) + "/data/vorlane/strokeKeyPt_73.txt",
-                                   ModuleKeyPointMap());
+    CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), ModuleKeyPointMap());
   }
   void TearDown() override { *ModuleKeyPointMap() = saved_; }
 
@@ -85,10 +86,7 @@ class ExportStrokeDismantlingGlyphs : public ::testing::Test {
 
 TEST_F(ExportStrokeDismantlingGlyphs, EveryBundledStrokeGivesClosedPartsInOrder) {
   ASSERT_FALSE(ModuleKeyPointMap()->empty());
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(VORLANE_SOURCE_DIR) + "/data/glyphs"))
-    if (entry.path().extension() == ".json") files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
+  const std::vector<std::string> files = BundledGlyphFiles();
   ASSERT_FALSE(files.empty());
 
   std::map<int, ClassTally> tally;

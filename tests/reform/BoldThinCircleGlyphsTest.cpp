@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BundledGlyphs.h"
 
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
@@ -15,22 +16,6 @@
 #include "reform/BoldThinCircle.h"
 
 namespace {
-
-std::vector<std::string> GlyphFiles() {
-  std::vector<std::string> files;
-  const std::string dir = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs";
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") files.push_back(dir + "/" + name);
-    }
-    closedir(d);
-  }
-  // Directory order is the file system's: sorted, every shard always reads
-  // the same files.
-  std::sort(files.begin(), files.end());
-  return files;
-}
 
 bool IsClosed(const RecordContour& c) {
   for (size_t i = 0; i < c.size(); ++i) {
@@ -63,7 +48,7 @@ class BoldThinCircleGlyphs : public ::testing::TestWithParam<int> {};
 TEST_P(BoldThinCircleGlyphs, BundledStrokesAreOffsetClosedBothWays) {
   const double d = 5;
   int strokes = 0;
-  const std::vector<std::string> files = GlyphFiles();
+  const std::vector<std::string> files = BundledGlyphFiles();
   for (size_t f = GetParam(); f < files.size(); f += kShards) {
     const std::string& file = files[f];
     for (auto& glyph : glyphfile::ReadGlyphFile(file)) {

@@ -3,11 +3,12 @@
 // outline at the matching key point.
 
 #include <cmath>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "BundledGlyphs.h"
 
 #include "analysis/StrokeDismantler.h"
 #include "host/GlyphFile.h"
@@ -16,19 +17,6 @@
 #include "reform/StrokeEndFitter.h"
 
 namespace {
-
-std::vector<std::string> GlyphFiles() {
-  std::vector<std::string> files;
-  const std::string dir = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs";
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > 5 && name.substr(name.size() - 5) == ".json") files.push_back(dir + "/" + name);
-    }
-    closedir(d);
-  }
-  return files;
-}
 
 double Gap(Point16 p, Point2d q) { return CurveTool::PointDistance(p.X(), p.Y(), q.x, q.y); }
 
@@ -51,10 +39,10 @@ int LargestJoinGap(const RecordContour& c) {
 // 4730 ends fitted, 3135 trimmed, 10 whose anchors lie on one line).
 TEST(RealStrokeEndFit, OwnEndsFitBackOntoTheirOutline) {
   StrokeKeyPointMap map;
-  CurveTool::LoadStrokeKeyPoints(std::string(VORLANE_SOURCE_DIR) + "/data/vorlane/strokeKeyPt_73.txt", &map);
+  CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), &map);
   ASSERT_FALSE(map.empty());
   int ends = 0, fitted = 0, trimmed = 0, onOneLine = 0;
-  for (const std::string& file : GlyphFiles()) {
+  for (const std::string& file : BundledGlyphFiles()) {
     for (auto& glyph : glyphfile::ReadGlyphFile(file)) {
       for (auto& stroke : *glyph->Strokes()) {
         RecordContour outline;
