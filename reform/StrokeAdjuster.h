@@ -1,0 +1,143 @@
+#pragma once
+// StrokeAdjuster: reforms one stroke outline of a glyph after the user has
+// edited one stroke of the same stroke code. The caller hands it the edited
+// stroke's parts (new shapes, flags, the pairs of turn variants), the
+// template table and the outlines of all strokes of the glyph; every reform
+// step rewrites the bound outline in place and the result is left there.
+//
+// The class is built on the stack and owns only its working stroke, its
+// junction-point list and its copy of the turn pairs. Its members are spread
+// over several sources by topic: inputs and small operations
+// (StrokeAdjuster.cpp), corner and width adjustment of a turn
+// (StrokeAdjusterCorner.cpp); further topics add their own sources.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "kernel/CurveRecord.h"
+#include "kernel/StrokeKeyPointMap.h"
+
+// Turn index (0 for the first turn piece in key-point order) -> the two
+// displaced copies of that turn part, as the host hands them back. The map
+// does not own the contours.
+using TurnPairMap = std::map<int, std::pair<RecordContour*, RecordContour*>>;
+
+class StrokeAdjuster {
+ public:
+  explicit StrokeAdjuster(RecordContour* outline);
+  ~StrokeAdjuster();
+  // The working stroke is owned through a plain pointer: a copy would free
+  // it twice.
+  StrokeAdjuster(const StrokeAdjuster&) = delete;
+  StrokeAdjuster& operator=(const StrokeAdjuster&) = delete;
+
+  // ---- Inputs the caller sets before the run --------------------------
+  void SetRecords(RecordContour* contour) { outline = contour; }
+  void SetPartRecords(RecordContourList* records) { partRecords = records; }
+  void SetPartFlags(std::vector<int>* flags) { partFlags = flags; }
+  void SetKeyPointMap(StrokeKeyPointMap* map) { keyPointMap = map; }
+  void SetStrokeClass(int cls) { strokeClass = cls; }
+  void SetTurnCount(int count) { turnCount = count; }
+  void SetPartModes(std::vector<int>* modes) { partModes = modes; }
+  void SetTurnPairs(const TurnPairMap& pairs) { turnPairs = pairs; }
+  void SetGlyphRecords(RecordContourList* records) { glyphRecords = records; }
+
+  // ---- State of the part being applied --------------------------------
+  void SetTurnVariants(RecordContour* a, RecordContour* b) {
+    turnVariantA = a;
+    turnVariantB = b;
+  }
+  void SetTurnPiece(RecordContour* piece) { turnPiece = piece; }
+  void SetHookPiece(RecordContour* piece) { hookPiece = piece; }
+  void SetMode(int mode) { partMode = mode; }
+  // Replaces the working stroke by a fresh copy of shape (an empty contour
+  // for a null shape); shape itself is never changed.
+  void SetWorkingStroke(const RecordContour* shape);
+
+  // Read-only views, for the run and for checks from outside.
+  RecordContour* Outline() const { return outline; }
+  RecordContour* WorkingStroke() const { return workingStroke; }
+  int HeadEndRecord() const { return headEndRecord; }
+  int TailEndRecord() const { return tailEndRecord; }
+  int WorkingFirstCut() const { return workingFirstCut; }
+  int WorkingSecondCut() const { return workingSecondCut; }
+  const TurnPairMap& TurnPairs() const { return turnPairs; }
+  std::vector<Point16>& JunctionPoints() { return junctionPoints; }
+
+  // The end cuts and the corner flags of the working stroke, as the turn
+  // reform leaves them before it adjusts the corner.
+  void SetWorkingCuts(int first, int second) {
+    workingFirstCut = first;
+    workingSecondCut = second;
+  }
+  void SetWorkingEndsCounterClockwise(int ccw) { workingEndsCounterClockwise = ccw; }
+  void SetWorkingCornerSharp(int sharp) { workingCornerSharp = sharp; }
+  void SetOutlineJunctionSharp(int sharp) { outlineJunctionSharp = sharp; }
+
+  // ---- Small operations (1 done / found, 0 not) -----------------------
+  // Locates the stroke on the outline; on success the outline is rotated so
+  // that the stroke's start is record 0, the head end record is 0 and the
+  // tail end record is the reported end.
+  int LocateEnds();
+  // The first record of the outline that starts at junction point k.
+  int FindRecordOfJunction(int k, int* record);
+  // The outline's twin in the glyph's outlines: the first contour with as
+  // many records and every record starting where the outline's does.
+  int FindContourIndex(int* index);
+
+  // ---- Corner and width adjustment of a turn ---------------------------
+  // 1 done (also when nothing needed doing), 0 when the corner blend was
+  // needed and failed.
+  int AdjustCornerAndWidths();
+  // The point before the corner, the corner and the point after it, and the
+  // lengths of the two end-cut records and the turning angle in degrees.
+  // Runs the end-cut search on shape, which leaves it rotated so that its
+  // first cut is record 0.
+  int CornerFeatures(RecordContour* shape, std::vector<Point16>* points, std::vector<double>* values);
+  // Half the cut-length differences and the turning-angle difference,
+  // piece minus shape; left alone when either contour is null.
+  void CompareCorners(RecordContour* piece, RecordContour* shape, double* dw1, double* dw2, double* dAngle);
+  // The blend of the two turn variants whose corner angle is the piece's.
+  int AdjustCorner(RecordContour* out);
+  // The blend parameter at which the corner of the interpolated points turns
+  // by target degrees; *ok is left alone when a list does not hold 3 points.
+  double FindBlendForAngle(const std::vector<Point16>& pointsA, const std::vector<Point16>& pointsB,
+                           double target, int* ok);
+  // The places along one flank where it turns; 1 when any was found.
+  int SelectSegments(std::vector<int>* segments);
+  // Makes each arm of the working stroke bolder or thinner by its half
+  // difference; the values may be moved toward 0.
+  void AdjustArmWidths(double* dw1, double* dw2);
+
+ private:
+  RecordContour* outline = nullptr;
+  int32_t headEndRecord = 0;
+  int32_t tailEndRecord = 0;
+  int32_t strokeClass = 0;
+  int32_t outlineJunctionSharp = 0;
+  int32_t workingCornerSharp = 0;
+  int32_t workingEndsCounterClockwise = 0;
+  RecordContour* turnVariantA = nullptr;
+  RecordContour* turnVariantB = nullptr;
+  RecordContour* turnPiece = nullptr;
+  RecordContour* firstPiece = nullptr;
+  RecordContour* secondPiece = nullptr;
+  int32_t workingFirstCut = 0;
+  int32_t workingSecondCut = 0;
+  RecordContour* workingStroke = nullptr;
+  std::vector<int>* partFlags = nullptr;
+  RecordContourList* partRecords = nullptr;
+  std::vector<Point16> junctionPoints;
+  RecordContour* hookPiece = nullptr;
+  TurnPairMap turnPairs;
+  StrokeKeyPointMap* keyPointMap = nullptr;
+  std::vector<Point16>* classKeyPoints = nullptr;
+  RecordContourList* glyphRecords = nullptr;
+  int32_t turnCount = 0;
+  std::vector<int>* partModes = nullptr;
+  int32_t partMode = 0;
+  Point16 headEndPoint;
+  Point16 tailEndPoint;
+};
