@@ -62,6 +62,49 @@ class StrokeEndFitter {
   // given length; leaves the template unchanged when it cannot.
   void TrimCorner(double length);
 
+  // --- Attaching and splicing a fitted end. Each needs exactly two cuts
+  // and a template and outline of three records or more; otherwise it
+  // leaves both as they are.
+
+  // Replaces the cut list, for callers that found the cuts themselves.
+  void SetCuts(const std::vector<CutPos>& newCuts) { cuts = newCuts; }
+  // Makes the flanks meet the outline at the cuts: by translation when both
+  // cut records run together near the axes, else by a four-point fit.
+  void Attach();
+  void AttachByTranslation();
+  void FitByFourPoints();
+  // Replaces each flank by the outline's own piece at its cut when the
+  // flank's far end lies on the outline.
+  void SnapTemplateEnds();
+  // Rebuilds the outline as the body from c0 to c1 plus template records
+  // 1 .. n-1.
+  void SpliceEnd();
+  // As SpliceEnd, but keeps the whole outline record at c0 in place of
+  // template record n-1.
+  void SpliceEndKeepCut();
+
+  // --- Bar end reform.
+
+  // Carries the template head (isHead 1) or tail onto the outline end whose
+  // record starts at keyPoint: 0 when no record starts there or a
+  // three-point fit fails, else 1.
+  int ReformBarEnd(int isHead, Point16 keyPoint);
+  // Merges the flank records with their neighbours where they run on almost
+  // straight.
+  void MergeNearlyCollinear();
+  // Sets rises or descends (the caller zeroes both) from template record 1;
+  // nothing for classes 1 and 2.
+  void DirectionFlags(int* rises, int* descends) const;
+  // Appends the cut of every point within 10 of the outline; returns 1.
+  int CutsFromPoints(const std::vector<Point16>* points);
+  // Clears out and fills up to three outline anchors: the middle of record
+  // start, a point length farther on, and across the stroke from there.
+  void GlyphAnchorsMid(int start, double length, std::vector<Point2d>* out) const;
+  // Fits the template by the middle of one of its records and splices it.
+  void FitByTopAnchor(int start);
+  void FitByLeftAnchor(int start);
+  void FitByMaxSumAnchor(int start);
+
   // The walk of WalkForward and WalkBackward on any contour.
   static int WalkContour(const RecordContour* contour, int start, double length, bool backward, int* index,
                          double* t);
