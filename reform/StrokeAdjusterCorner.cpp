@@ -229,9 +229,12 @@ void StrokeAdjuster::AdjustArmWidths(double* dw1, double* dw2) {
   const bool ccw = workingEndsCounterClockwise == 1;
 
   // Offsets [first, last) of the working stroke by |2 dw| and writes the run
-  // back; the neighbours then join it: `next` starts at the run's end and,
-  // when `joinBefore`, the record before the run ends at its start.
-  auto offsetArm = [&](double dw, int first, int last, int next, bool joinBefore) {
+  // back; both neighbours then join it: `next` starts at the run's end and
+  // the record before the run ends at its start. A run that begins just
+  // after an end cut joins that cut record too, or the cut would keep its
+  // old length and the contour would open between the cut and the moved
+  // flank.
+  auto offsetArm = [&](double dw, int first, int last, int next) {
     RecordContour& r = *workingStroke;
     const int n = static_cast<int>(r.size());
     BoldThinCircle offsetter(r, std::fabs(2.0 * dw), dw < 0.0 ? 0 : 1);
@@ -240,20 +243,20 @@ void StrokeAdjuster::AdjustArmWidths(double* dw1, double* dw2) {
     const int written = WriteBackRun(r, first, std::min(last, n), run);
     if (written == 0) return;
     r[CyclicIndex(next, n)].SetPoint(OffsetRecordEnd(run[written - 1]), 0);
-    if (joinBefore && first > 0) SetRecordEnd(r[first - 1], run[0].P(0));
+    if (first > 0) SetRecordEnd(r[first - 1], run[0].P(0));
   };
 
   if (std::fabs(*dw1) > 1.0) {
     const int n = static_cast<int>(workingStroke->size());
     if (ccw)
-      offsetArm(*dw1, s0, n, 0, true);
+      offsetArm(*dw1, s0, n, 0);
     else
-      offsetArm(*dw1, workingFirstCut + 1, sL, sL, false);
+      offsetArm(*dw1, workingFirstCut + 1, sL, sL);
   }
   if (std::fabs(*dw2) > 1.0) {
     if (ccw)
-      offsetArm(*dw2, workingSecondCut + 1, sL, sL, false);
+      offsetArm(*dw2, workingSecondCut + 1, sL, sL);
     else
-      offsetArm(*dw2, s0, workingSecondCut, workingSecondCut, true);
+      offsetArm(*dw2, s0, workingSecondCut, workingSecondCut);
   }
 }
