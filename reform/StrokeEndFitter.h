@@ -110,6 +110,12 @@ class StrokeEndFitter {
                          double* t);
 
  private:
+  // The shared steps of the anchor fits: moves the template by its anchors
+  // (the middle of midRecord and the cut line's ends) onto GlyphAnchorsMid,
+  // then takes the cuts of the moved cut line; 1 when both lie on the
+  // outline.
+  int AnchorFit(int start, int midRecord, double length);
+
   RecordContour* templateRecords = nullptr;
   RecordContour* outline = nullptr;
   std::vector<CutPos> cuts;
