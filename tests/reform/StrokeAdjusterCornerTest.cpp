@@ -167,6 +167,18 @@ TEST(StrokeAdjusterCorner, FindBlendForAngle) {
   EXPECT_EQ(ok, 7);  // a list without three points leaves ok alone
 }
 
+TEST(StrokeAdjusterCorner, BlendSearchThatCannotCloseFails) {
+  // The point before the corner passes through the corner halfway: the
+  // blended corner turns 45 degrees before, 135 after and is undefined at
+  // t = 0.5 (180), so the brackets never come within a degree of each other.
+  const std::vector<Point16> a = Corner({200, 0}, {100, 0}, {200, 100});  // 45
+  const std::vector<Point16> b = Corner({0, 0}, {100, 0}, {200, 100});    // 135
+  StrokeAdjuster adj(nullptr);
+  int ok = 7;
+  adj.FindBlendForAngle(a, b, 90.0, &ok);
+  EXPECT_EQ(ok, 0);
+}
+
 // Builds an adjuster whose working stroke is `working` with its end cuts
 // found, for the piece and the two variants given.
 struct TurnFixture {
