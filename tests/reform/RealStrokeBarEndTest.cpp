@@ -1,0 +1,84 @@
+// The bar end reform on the bundled real glyphs: every stroke's own head and
+// tail pieces are reformed back onto its outline at the matching key point.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BundledGlyphs.h"
+
+#include "analysis/StrokeDismantler.h"
+#include "host/GlyphFile.h"
+#include "interface/HostConversion.h"
+#include "kernel/CurveTool.h"
+#include "reform/StrokeEndFitter.h"
+
+namespace {
+
+// The largest distance between a record's end and the next record's start.
+int LargestJoinGap(const RecordContour& c) {
+  int worst = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Point16 a = c[i].EndPoint(), b = c[(i + 1) % c.size()].P(0);
+    worst = std::max(worst, std::max(std::abs(a.X() - b.X()), std::abs(a.Y() - b.Y())));
+  }
+  return worst;
+}
+
+}  // namespace
+
+// A reform that reports failure leaves the outline as it was; one that
+// succeeds leaves an outline of at least three records. The splices do not
+// close what they build (the reform run closes gaps afterwards), so the
+// shares pin what the reform achieves today: 4722 of 4730 ends reformed,
+// 4270 of those with no join gap above 2.
+TEST(RealStrokeBarEnd, OwnEndsReformBackOntoTheirOutline) {
+  StrokeKeyPointMap map;
+  CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), &map);
+  ASSERT_FALSE(map.empty());
+  int ends = 0, reformed = 0, closed = 0;
+  for (const std::string& file : BundledGlyphFiles()) {
+    for (auto& glyph : glyphfile::ReadGlyphFile(file)) {
+      for (auto& stroke : *glyph->Strokes()) {
+        RecordContour outline;
+        ContourToRecords(*stroke->Outline(), &outline);
+        const int cls = StrokeClassOf(stroke->Code());
+        StrokeDismantler dismantler(&outline);
+        dismantler.SetStrokeClass(cls);
+        dismantler.SetKeyPointMap(&map);
+        RecordContourList pieces;
+        if (!dismantler.Dismantle(&pieces)) {
+          CurveTool::DeleteOwnedVectors(&pieces);
+          continue;
+        }
+        std::vector<int> kinds;
+        dismantler.GetPieceKinds(kinds);
+        const std::vector<Point16>& keys = dismantler.MatchedKeyPoints();
+        for (size_t p = 0; p < pieces.size() && p < kinds.size(); ++p) {
+          if (kinds[p] != kPieceStart && kinds[p] != kPieceEnd) continue;
+          if (pieces[p]->size() < 3) continue;
+          const int isHead = kinds[p] == kPieceStart ? 1 : 0;
+          ++ends;
+          RecordContour tpl = *pieces[p], glyphOutline = outline;
+          StrokeEndFitter fitter;
+          fitter.SetRecords(&tpl);
+          fitter.SetGlyphAndClass(&glyphOutline, cls);
+          const Point16 key = isHead ? keys.front() : keys.back();
+          if (!fitter.ReformBarEnd(isHead, key)) {
+            ASSERT_EQ(glyphOutline.size(), outline.size()) << file << " class " << cls;
+            continue;
+          }
+          ++reformed;
+          ASSERT_GE(glyphOutline.size(), 3u) << file << " class " << cls;
+          if (LargestJoinGap(glyphOutline) <= 2) ++closed;
+        }
+        CurveTool::DeleteOwnedVectors(&pieces);
+      }
+    }
+  }
+  EXPECT_GE(reformed * 100, ends * 99) << reformed << " of " << ends;
+  EXPECT_GE(closed * 100, reformed * 85) << closed << " of " << reformed;
+}
