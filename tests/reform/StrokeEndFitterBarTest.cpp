@@ -149,6 +149,26 @@ TEST(StrokeEndFitterBar, MaxSumAnchorFitSplicesTailOntoCap) {
             Describe(Lines({{650, 450}, {100, 450}, {100, 550}, {650, 550}, {900, 550}, {900, 450}})));
 }
 
+// A longer head fitted by the middle of its leftmost record: moved onto the
+// left cap of Bar() and spliced after the body from the lower flank round
+// to the upper one.
+TEST(StrokeEndFitterBar, LeftAnchorFitSplicesHeadOntoCap) {
+  Fit f(Lines({{300, 550}, {300, 450}, {50, 450}, {50, 550}}), Bar(), 3);
+  f.fitter.FitByLeftAnchor(0);
+  EXPECT_EQ(Describe(f.outline),
+            Describe(Lines({{350, 550}, {900, 550}, {900, 450}, {350, 450}, {100, 450}, {100, 550}})));
+}
+
+// Cuts left over from an earlier fit must not join the two the anchor fit
+// takes: with three cuts nothing would be spliced.
+TEST(StrokeEndFitterBar, AnchorFitIgnoresStaleCuts) {
+  Fit f(Lines({{700, 450}, {700, 550}, {950, 550}, {950, 450}}), Bar(), 1);
+  f.fitter.SetCuts({{0, 0.5}});
+  f.fitter.FitByMaxSumAnchor(2);
+  EXPECT_EQ(Describe(f.outline),
+            Describe(Lines({{650, 450}, {100, 450}, {100, 550}, {650, 550}, {900, 550}, {900, 450}})));
+}
+
 // When the length runs past the records near the cap, the anchor fit finds
 // one anchor and changes nothing.
 TEST(StrokeEndFitterBar, AnchorFitWithoutAnchorsChangesNothing) {
