@@ -159,20 +159,34 @@ TEST(StrokeEndFitterAttach, SpliceReplacesOldEndByTemplate) {
   }
 }
 
-// Both cuts on one record, c1 after c0: the body is the piece between them,
-// not that record's two outer pieces (which would run over it twice).
-TEST(StrokeEndFitterAttach, SpliceWithBothCutsOnOneRecordKeepsPieceBetween) {
-  // A cap of a bar that runs as one long record with the body in it.
-  RecordContour outline = Lines({{100, 550}, {900, 550}, {900, 450}, {100, 450}});
-  // The new end: up at x = 700, back along y = 450, down at x = 300.
-  RecordContour tpl = Lines({{300, 550}, {700, 550}, {700, 450}, {300, 450}});
-  StrokeEndFitter fitter;
-  fitter.SetRecords(&tpl);
-  fitter.SetGlyphAndClass(&outline, 1);
-  // Body from (300, 550) to (700, 550) on record 0.
-  fitter.SetCuts({{0, 0.25}, {0, 0.75}});
-  fitter.SpliceEnd();
-  EXPECT_EQ(Describe(outline), "(300,550)-(700,550) (700,550)-(700,450) (700,450)-(300,450) (300,450)-(300,550) ");
+// Both cuts on one record. With c1 after c0 the body is the piece between
+// them, not that record's two outer pieces (which would run over it twice);
+// with c1 before c0 the body runs the whole way round, keeping every other
+// record.
+TEST(StrokeEndFitterAttach, SpliceWithBothCutsOnOneRecordKeepsTheBody) {
+  struct Case {
+    const char* name;
+    RecordContour outline, tpl;
+    std::vector<CutPos> cuts;
+    std::string want;
+  } cases[] = {
+      // A bar whose lower flank runs as one record holding the whole body;
+      // the new end goes up at x = 700, back along y = 450, down at 300.
+      {"body inside the record", Lines({{100, 550}, {900, 550}, {900, 450}, {100, 450}}),
+       Lines({{300, 550}, {700, 550}, {700, 450}, {300, 450}}), {{0, 0.25}, {0, 0.75}},
+       "(300,550)-(700,550) (700,550)-(700,450) (700,450)-(300,450) (300,450)-(300,550) "},
+      // A bump below the middle of Bar()'s lower flank.
+      {"body round the outline", Bar(), Lines({{700, 550}, {300, 550}, {300, 600}, {700, 600}}),
+       {{1, 0.75}, {1, 0.25}},
+       Describe(Lines({{700, 550}, {900, 550}, {900, 450}, {100, 450}, {100, 550}, {300, 550}, {300, 600},
+                       {700, 600}}))},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fit f(c.tpl, c.outline, c.cuts);
+    f.fitter.SpliceEnd();
+    EXPECT_EQ(Describe(f.outline), c.want);
+  }
 }
 
 // Without exactly two cuts nothing is attached, snapped or spliced.
