@@ -197,3 +197,27 @@ TEST(StrokeEndFitterBar, ReformBarEndWithoutKeyPointRecordChangesNothing) {
   EXPECT_EQ(Describe(f.tpl), Describe(tail));
   EXPECT_EQ(Describe(f.outline), Describe(Bar()));
 }
+
+// Tails of classes 3 and 6 always take an anchor fit and report 1; other
+// ends without a direction flag take the three-point fit, which fails here
+// (the walk is longer than the outline) and leaves the outline alone. The
+// bulging lower flank keeps the template from being trimmed.
+TEST(StrokeEndFitterBar, ReformBarEndRoutesByClassAndEnd) {
+  RecordContour tail = Lines({{-1000, 450}, {-1000, 550}, {950, 550}, {950, 450}});
+  tail[1] = CurveRecord(kKindCubic, Point16(-1000, 550), Point16(-500, 900), Point16(500, 900), Point16(950, 550));
+  struct Case {
+    const char* name;
+    int strokeClass, isHead, want;
+  } cases[] = {
+      {"class 1 tail", 1, 0, 0},
+      {"class 3 head without direction", 3, 1, 0},
+      {"class 3 tail", 3, 0, 1},
+      {"class 6 tail", 6, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fit f(tail, Bar(), c.strokeClass);
+    EXPECT_EQ(f.fitter.ReformBarEnd(c.isHead, Point16(900, 550)), c.want);
+    if (c.want == 0) EXPECT_EQ(Describe(f.outline), Describe(Bar()));
+  }
+}
