@@ -93,6 +93,23 @@ class CFontQRX {
   // Deletes every contour and empties the list. Returns 1.
   static int FreeContours(RecordContourList* list);
 
+  // --- Stroke label file (CFontQRXLabels.cpp) -------------------------------
+
+  // Rewrites the label file (one line per glyph: its code in hexadecimal,
+  // then one label per contour, separated by single blanks) in the index
+  // order of the library at libraryPath, giving every contour that encloses
+  // others the label 78 and the contours it encloses 77. A code the library
+  // lacks is dropped, an index entry the file lacks gets an empty line, a
+  // code the index holds twice gets its line twice. Returns 1 when the file
+  // was rewritten; 0 when it cannot be read, the library cannot be mapped
+  // (both leave the file as it was), or writing it fails.
+  static int MarkStrokeGroups(const std::string& libraryPath, const std::string& labelPath);
+  // Replaces token index + 1 of line (token 0 is the glyph code; tokens lie
+  // between single blanks, so two blanks in a row hold an empty one) by "77"
+  // for a member and "78" otherwise. A line without that token, and a
+  // negative index, leave the line unchanged.
+  static void SetStrokeLabel(std::string& line, int index, bool member);
+
   // --- Writing -----------------------------------------------------------
 
   // Writes a library whose glyph j has code codes[j] and one contour: the
