@@ -105,6 +105,15 @@ class StrokeEndFitter {
   void FitByLeftAnchor(int start);
   void FitByMaxSumAnchor(int start);
 
+  // --- Hook reform.
+
+  // Carries the hook of templateRecords onto the outline's hook: moves the
+  // template and its four hook records by the map of three anchor pairs and
+  // splices the hook records into the outline. Leaves both as they are when
+  // the template has no hook or the outline no place matching the class's
+  // entry directions. keyPoint is not used by these classes.
+  void ReformHook(RecordContour* outline, RecordContour* templateRecords, int strokeClass, Point16 keyPoint);
+
   // The walk of WalkForward and WalkBackward on any contour.
   static int WalkContour(const RecordContour* contour, int start, double length, bool backward, int* index,
                          double* t);
@@ -121,3 +130,31 @@ class StrokeEndFitter {
   std::vector<CutPos> cuts;
   int strokeClass = 0;
 };
+
+// --- Hook reform helpers, free functions on any contour.
+
+// Fills anchors with three points and hookRecords with four records (entry,
+// the two curved records, the first piece of the record after them) from
+// the first hook found scanning backward from record 0; both are cleared,
+// and stay empty when there is no hook.
+void FindHook(const RecordContour* templateRecords, std::vector<Point2d>* anchors, RecordContour* hookRecords);
+// 1 when records i-1, i against patternA and i, i+1 against patternB have
+// agreeing chord directions.
+int MatchDirectionPattern(const RecordContour* outline, int i, const std::vector<Point16>* patternA,
+                          const std::vector<Point16>* patternB);
+// The forward walk of StrokeEndFitter::WalkForward on contour.
+int WalkAlongContour(const RecordContour* contour, int start, double length, int* index, double* t);
+// Appends the place length along from record i, then the end and start of
+// record i; nothing when the walk runs out.
+void HookGlyphAnchors(const RecordContour* outline, int i, double length, std::vector<Point2d>* out);
+// The nearest of records i+1 .. i+3 to point: its index and parameter; a
+// record nearer than 1 ends the search. Returns the distance, 1e10 (nothing
+// written) when no record is nearer.
+double NearestInNext3(const RecordContour* contour, int i, Point16 point, int* index, double* t);
+// Lays the hook's first record onto outline record i and its last onto the
+// outline where it runs on; needs three hook records or more.
+void AdjustHookEnds(const RecordContour* outline, int i, RecordContour* hookRecords);
+// Replaces the outline's hook after record i by the hook records.
+void SpliceHook(RecordContour* outline, int i, RecordContour* hookRecords);
+// Makes every record start where the one before it ends.
+void CloseContourGaps(RecordContour* contour);

@@ -1,0 +1,196 @@
+// The hook reform on a vertical stroke whose tail turns up to the right in a
+// hook, small enough to follow by hand.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "analysis/ContourAnalyzer.h"
+#include "analysis/ContourFixtures.h"
+#include "kernel/CurveTool.h"
+#include "reform/StrokeEndFitter.h"
+
+namespace {
+
+CurveRecord Line(int x0, int y0, int x1, int y1) { return CurveRecord(kKindLine, Point16(x0, y0), Point16(x1, y1)); }
+CurveRecord Cubic(std::initializer_list<std::pair<int, int>> p) {
+  std::vector<Point16> q;
+  for (const auto& xy : p) q.emplace_back(xy.first, xy.second);
+  return CurveRecord(kKindCubic, q[0], q[1], q[2], q[3]);
+}
+
+// Stroke x 450..550 from y 100 down; the left flank bends down-right at
+// y 600 (record 2, the hook's entry), the hook tip runs up-right to
+// (600, 600) and the outline comes back along y 600 to the right flank.
+RecordContour HookedPost() {
+  return Lines({{550, 100}, {450, 100}, {450, 600}, {500, 700}, {600, 600}, {550, 600}});
+}
+
+// A new hook for the same entry: the U of records 3 and 4 hangs below the
+// entry's end, record 5 (4 long) ends on the line the outline's tip runs
+// along, so the anchors carry over by the identity map.
+CurveRecord HookC() { return Cubic({{500, 700}, {510, 720}, {525, 725}, {540, 720}}); }
+CurveRecord HookB() { return Cubic({{540, 720}, {550, 710}, {540, 690}, {527, 673}}); }
+RecordContour HookTemplate() {
+  return {Line(550, 300, 450, 300), Line(450, 300, 450, 600), Line(450, 600, 500, 700), HookC(), HookB(),
+          Line(527, 673, 530, 670), Line(530, 670, 550, 650), Line(550, 650, 550, 300)};
+}
+
+std::string Describe(const RecordContour& c) {
+  std::string s;
+  for (const CurveRecord& r : c) {
+    s += std::to_string(r.Kind()) + ":";
+    for (int k = 0; k < (r.Kind() == kKindCubic ? 4 : 2); ++k)
+      s += "(" + std::to_string(r.P(k).X()) + "," + std::to_string(r.P(k).Y()) + ")";
+    s += " ";
+  }
+  return s;
+}
+
+}  // namespace
+
+// Which triple is the hook: two cubics whose middle start stands out from
+// the chord across them by more than 0.6 of it, with the record after them
+// running along that chord.
+TEST(StrokeEndFitterHook, FindHookQualifiesTheCurvedPair) {
+  struct Case {
+    const char* name;
+    RecordContour tpl;
+    size_t anchors;
+  } cases[] = {
+      {"the hook template", HookTemplate(), 3},
+      {"lines only", HookedPost(), 0},
+      // B's start 25.46 off a chord of 38.18 (ratio 0.667) still counts...
+      {"ratio above 0.6",
+       {Line(550, 300, 450, 300), Line(450, 300, 450, 600), Line(450, 600, 500, 700),
+        Cubic({{500, 700}, {510, 710}, {520, 712}, {531, 709}}), Cubic({{531, 709}, {535, 690}, {530, 680}, {527, 673}}),
+        Line(527, 673, 530, 670), Line(530, 670, 550, 300)},
+       3},
+      // ...but a middle start on the chord itself does not.
+      {"middle start on the chord",
+       {Line(550, 300, 450, 300), Line(450, 300, 450, 600), Line(450, 600, 500, 700),
+        Cubic({{500, 700}, {505, 698}, {510, 692}, {515, 685}}), Cubic({{515, 685}, {520, 680}, {525, 676}, {527, 673}}),
+        Line(527, 673, 530, 670), Line(530, 670, 550, 300)},
+       0},
+      // The record after the pair crosses the chord at a right angle.
+      {"record after the pair across the chord",
+       {Line(550, 300, 450, 300), Line(450, 300, 450, 600), Line(450, 600, 500, 700), HookC(), HookB(),
+        Line(527, 673, 557, 703), Line(557, 703, 550, 300)},
+       0},
+  };
+  for (const Case& c : cases) {
+    std::vector<Point2d> anchors{{1, 1}};
+    RecordContour hook{Line(0, 0, 1, 1)};
+    FindHook(&c.tpl, &anchors, &hook);
+    EXPECT_EQ(anchors.size(), c.anchors) << c.name;
+    EXPECT_EQ(hook.size(), c.anchors == 3 ? 4u : 0u) << c.name;
+  }
+}
+
+TEST(StrokeEndFitterHook, FindHookTakesShortExitWholeAndLongExitToChordFive) {
+  RecordContour tpl = HookTemplate();
+  std::vector<Point2d> anchors;
+  RecordContour hook;
+  FindHook(&tpl, &anchors, &hook);
+  ASSERT_EQ(anchors.size(), 3u);
+  EXPECT_EQ(Describe(hook), Describe({tpl[2], tpl[3], tpl[4], tpl[5]}));
+  // The exit record is 4.24 long, below 5: whole, its end is anchor 0.
+  EXPECT_DOUBLE_EQ(anchors[0].x, 530);
+  EXPECT_DOUBLE_EQ(anchors[0].y, 670);
+  EXPECT_DOUBLE_EQ(anchors[1].x, 500);
+  EXPECT_DOUBLE_EQ(anchors[1].y, 700);
+  EXPECT_DOUBLE_EQ(anchors[2].x, 450);
+  EXPECT_DOUBLE_EQ(anchors[2].y, 600);
+
+  // An exit 50 long is cut where its chord reaches 5.
+  tpl[5] = Line(527, 673, 527 + 30, 673 - 40);
+  tpl[6] = Line(557, 633, 550, 650);
+  FindHook(&tpl, &anchors, &hook);
+  ASSERT_EQ(hook.size(), 4u);
+  const CurveRecord piece = hook[3];
+  EXPECT_EQ(piece.P(0), Point16(527, 673));
+  EXPECT_NEAR(CurveTool::Distance16(piece.P(0), piece.EndPoint()), 5.0, 0.8);
+  EXPECT_NEAR(std::hypot(anchors[0].x - 527, anchors[0].y - 673), 5.0, 0.6);
+}
+
+TEST(StrokeEndFitterHook, CloseContourGapsByGapSize) {
+  struct Case {
+    const char* name;
+    int dx, dy;  // how far record 1's start sits off record 0's end
+    bool movesP1;
+  } cases[] = {
+      {"closed", 0, 0, false},
+      {"exactly 4", 0, 4, false},
+      {"5: above 4", 3, 4, true},
+      {"exactly 12", 0, 12, false},
+      {"20", 12, 16, false},
+  };
+  for (const Case& c : cases) {
+    RecordContour sq = Lines({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    sq[1].SetPoint(Point16(100 + c.dx, c.dy), 0);
+    CloseContourGaps(&sq);
+    EXPECT_EQ(sq[1].P(0), Point16(100, 0)) << c.name;
+    const Point16 p1 = c.movesP1 ? Point16(100 - c.dx, 100 - c.dy) : Point16(100, 100);
+    EXPECT_EQ(sq[1].P(1), p1) << c.name;
+    // A moved line end carries the next record's start with it.
+    EXPECT_EQ(sq[2].P(0), p1) << c.name;
+    EXPECT_EQ(ContourAnalyzer(&sq).IsClosed(0), 1) << c.name;
+  }
+}
+
+TEST(StrokeEndFitterHook, NearestInNext3StopsAtFirstNearHit) {
+  const RecordContour post = HookedPost();
+  int index = -1;
+  double t = -1;
+  // (527, 673) lies on record 3; record 4 is never preferred to it.
+  EXPECT_LT(NearestInNext3(&post, 2, Point16(527, 673), &index, &t), 1.0);
+  EXPECT_EQ(index, 3);
+  EXPECT_NEAR(t, 0.27, 0.011);
+  // Only records i+1 .. i+3 count: record 1 (x = 450) is not searched.
+  index = -1;
+  NearestInNext3(&post, 2, Point16(440, 300), &index, &t);
+  EXPECT_NE(index, 1);
+}
+
+TEST(StrokeEndFitterHook, ReformHookSplicesTheNewHookAtTheEntry) {
+  RecordContour outline = HookedPost();
+  RecordContour tpl = HookTemplate();
+  const RecordContour tplBefore = tpl;
+  StrokeEndFitter fitter;
+  fitter.ReformHook(&outline, &tpl, 15, Point16(0, 0));
+  // The anchors carry over by the identity map: the template stays put.
+  EXPECT_EQ(Describe(tpl), Describe(tplBefore));
+  // Body from the tip on, the entry, the new U, and the outline's own tip
+  // run from the U's end, merged back with the rest of that tip.
+  const RecordContour want{Line(527, 673, 600, 600), Line(600, 600, 550, 600), Line(550, 600, 550, 100),
+                           Line(550, 100, 450, 100), Line(450, 100, 450, 600), Line(450, 600, 500, 700),
+                           HookC(),                  HookB()};
+  EXPECT_EQ(Describe(outline), Describe(want));
+  EXPECT_EQ(ContourAnalyzer(&outline).IsClosed(0), 1);
+}
+
+TEST(StrokeEndFitterHook, ReformHookLeavesOutlineWhenNothingMatches) {
+  struct Case {
+    const char* name;
+    RecordContour outline;
+    RecordContour tpl;
+    int strokeClass;
+  } cases[] = {
+      {"template without a hook", HookedPost(), HookedPost(), 15},
+      // Class 14 asks for an entry running in at 45 degrees down-left.
+      {"class 14 patterns", HookedPost(), HookTemplate(), 14},
+      {"outline without the entry", Lines({{100, 450}, {100, 550}, {900, 550}, {900, 450}}), HookTemplate(), 21},
+      // The walk of 42 from the entry runs out on a tiny outline.
+      {"walk longer than the outline", Lines({{10, 10}, {0, 10}, {0, 15}, {1, 17}, {3, 15}, {2, 15}}),
+       HookTemplate(), 15},
+  };
+  for (Case& c : cases) {
+    const RecordContour outlineBefore = c.outline, tplBefore = c.tpl;
+    StrokeEndFitter fitter;
+    fitter.ReformHook(&c.outline, &c.tpl, c.strokeClass, Point16(0, 0));
+    EXPECT_EQ(Describe(c.outline), Describe(outlineBefore)) << c.name;
+    EXPECT_EQ(Describe(c.tpl), Describe(tplBefore)) << c.name;
+  }
+}
