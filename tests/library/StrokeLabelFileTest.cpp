@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "library/CFontQRX.h"
+#include "tools/qrx/GlyphLibraryBuilder.h"
 #include "library/QrxFixture.h"
 
 namespace {
@@ -169,4 +170,20 @@ TEST(StrokeLabelFile, FailuresLeaveTheLabelFile) {
   ASSERT_EQ(::chmod(txt.c_str(), 0444), 0);
   EXPECT_EQ(CFontQRX::MarkStrokeGroups(qrx, txt), 0);
   EXPECT_EQ(Text(qrxfix::ReadFile(txt)), labels);
+}
+
+// A library built from the bundled glyphs: the classifier's lines, written
+// in another order and case, come back in index order, untouched where no
+// stroke encloses another.
+TEST(StrokeLabelFile, BuiltLibraryOrdersTheClassifiersLines) {
+  std::vector<std::string> files;
+  for (const char* name : {"4e07.json", "4e09.json", "9898.json"})
+    files.push_back(std::string(VORLANE_SOURCE_DIR) + "/data/glyphs/" + name);
+  qrxfix::TempDir dir;
+  const std::string qrx = dir.File("glyphs.qrx"), txt = dir.File("labels.txt");
+  std::string error;
+  ASSERT_TRUE(qrxbuild::BuildGlyphLibrary(files, qrx, &error)) << error;
+  qrxfix::WriteFile(txt, FromText("9898 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n4E09 1 1 1\n5b57 9\n4e07 5 6 7\n"));
+  EXPECT_EQ(CFontQRX::MarkStrokeGroups(qrx, txt), 1);
+  EXPECT_EQ(Text(qrxfix::ReadFile(txt)), "4e07 5 6 7\n4E09 1 1 1\n9898 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15\n");
 }
