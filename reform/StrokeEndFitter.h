@@ -113,6 +113,10 @@ class StrokeEndFitter {
   // the template has no hook or the outline no place matching the class's
   // entry directions. keyPoint is not used by these classes.
   void ReformHook(RecordContour* outline, RecordContour* templateRecords, int strokeClass, Point16 keyPoint);
+  // The flat hook (classes 8 and 11): fits the template hook against the
+  // near-horizontal outline record that a vertical probe through keyPoint
+  // finds, and splices it between two cuts on the outline.
+  void ReformHookFlat(RecordContour* outline, RecordContour* templateRecords, Point16 keyPoint);
 
   // The walk of WalkForward and WalkBackward on any contour.
   static int WalkContour(const RecordContour* contour, int start, double length, bool backward, int* index,
@@ -158,3 +162,15 @@ void AdjustHookEnds(const RecordContour* outline, int i, RecordContour* hookReco
 void SpliceHook(RecordContour* outline, int i, RecordContour* hookRecords);
 // Makes every record start where the one before it ends.
 void CloseContourGaps(RecordContour* contour);
+
+// --- Flat hook helpers.
+
+// With three anchors: clears targets and fills three, from the first
+// near-horizontal record after the crossing of a vertical probe through the
+// start of record start; leaves targets empty when there is none.
+void FlatGlyphAnchors(RecordContour* outline, int start, std::vector<Point2d>* targets,
+                      const std::vector<Point2d>* anchors);
+// Splices hook records 1 .. last between the outline places nearest the
+// start of hook record 1 and the end of the last; nothing unless both lie
+// within 10 of the outline.
+void SpliceFlat(RecordContour* outline, RecordContour* hookRecords);

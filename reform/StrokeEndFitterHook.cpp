@@ -201,10 +201,11 @@ void CloseContourGaps(RecordContour* contour) {
 
 void StrokeEndFitter::ReformHook(RecordContour* outline, RecordContour* templateRecords, int strokeClass,
                                  Point16 keyPoint) {
-  (void)keyPoint;
   if (!outline || !templateRecords || outline->empty()) return;
-  // The flat hooks take a reform of their own, not this one.
-  if (strokeClass == 8 || strokeClass == 11) return;
+  if (strokeClass == 8 || strokeClass == 11) {
+    ReformHookFlat(outline, templateRecords, keyPoint);
+    return;
+  }
 
   std::vector<Point2d> anchors;
   RecordContour hook;

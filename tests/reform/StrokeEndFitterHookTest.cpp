@@ -194,3 +194,74 @@ TEST(StrokeEndFitterHook, ReformHookLeavesOutlineWhenNothingMatches) {
     EXPECT_EQ(Describe(c.tpl), Describe(tplBefore)) << c.name;
   }
 }
+
+namespace {
+
+// A bar y 400..500 from x 100 to 600; its left end (x = 100) is where the
+// flat hook hangs, the key point the start of the left end record.
+RecordContour FlatBar() { return Lines({{100, 400}, {500, 400}, {600, 400}, {600, 500}, {100, 500}}); }
+
+// The entry runs up the left end to (100, 400); a U hangs from there and
+// the exit ends 30 along the bar's top.
+RecordContour FlatHookTemplate() {
+  return {Line(100, 500, 100, 400), Cubic({{100, 400}, {100, 420}, {105, 430}, {115, 430}}),
+          Cubic({{115, 430}, {122, 430}, {126, 420}, {126, 400}}), Line(126, 400, 130, 400),
+          Line(130, 400, 130, 500), Line(130, 500, 100, 500)};
+}
+
+}  // namespace
+
+TEST(StrokeEndFitterHook, FlatHookSplicesAlongTheBarTop) {
+  RecordContour outline = FlatBar();
+  RecordContour tpl = FlatHookTemplate();
+  StrokeEndFitter fitter;
+  fitter.ReformHook(&outline, &tpl, 8, Point16(100, 500));
+  // The anchors carry over by the identity map. The first cut falls at the
+  // very start of record 0 and is taken as the end of record 4, which stays
+  // whole; the exit and the bar top after it merge back into one line.
+  EXPECT_EQ(Describe(tpl), Describe(FlatHookTemplate()));
+  const RecordContour want{Line(126, 400, 600, 400), Line(600, 400, 600, 500), Line(600, 500, 100, 500),
+                           Line(100, 500, 100, 400), FlatHookTemplate()[1], FlatHookTemplate()[2]};
+  EXPECT_EQ(Describe(outline), Describe(want));
+}
+
+TEST(StrokeEndFitterHook, FlatHookLeavesOutlineWhenNothingMatches) {
+  RecordContour farExit = FlatHookTemplate();
+  // The exit ends 20 above the bar top: only one cut.
+  farExit[3] = Line(126, 400, 130, 380);
+  farExit[4] = Line(130, 380, 130, 500);
+  struct Case {
+    const char* name;
+    RecordContour outline;
+    RecordContour tpl;
+    Point16 key;
+  } cases[] = {
+      {"key point starts no record", FlatBar(), FlatHookTemplate(), Point16(101, 500)},
+      {"template without a hook", FlatBar(), FlatBar(), Point16(100, 500)},
+      // The probe at x = 600 runs along the right end and crosses nothing else.
+      {"probe crosses nothing", Lines({{100, 400}, {600, 400}, {600, 500}, {100, 500}}), FlatHookTemplate(),
+       Point16(600, 400)},
+      {"no horizontal record", Lines({{100, 400}, {600, 300}, {620, 520}, {100, 500}}), FlatHookTemplate(),
+       Point16(100, 500)},
+  };
+  for (Case& c : cases) {
+    const RecordContour before = c.outline;
+    StrokeEndFitter fitter;
+    fitter.ReformHook(&c.outline, &c.tpl, 11, c.key);
+    EXPECT_EQ(Describe(c.outline), Describe(before)) << c.name;
+  }
+}
+
+// A template that ends on a vertical record drops anchor 2 by that record's
+// length (50) instead of record 0's (100), so the fit stretches the hook
+// twice as deep to bring it to the key point's height.
+TEST(StrokeEndFitterHook, FlatHookDropsByVerticalLastRecord) {
+  RecordContour tpl = FlatHookTemplate();
+  tpl[4] = Line(130, 400, 100, 450);
+  tpl[5] = Line(100, 450, 100, 500);
+  RecordContour outline = FlatBar();
+  StrokeEndFitter fitter;
+  fitter.ReformHookFlat(&outline, &tpl, Point16(100, 500));
+  EXPECT_EQ(Describe({tpl[1], tpl[2]}), Describe({Cubic({{100, 400}, {100, 440}, {105, 460}, {115, 460}}),
+                                                  Cubic({{115, 460}, {122, 460}, {126, 440}, {126, 400}})}));
+}

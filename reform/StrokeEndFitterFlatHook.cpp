@@ -1,0 +1,99 @@
+// The flat hook reform: the template hook is fitted against the outline's
+// near-horizontal record found by a vertical probe through the key point.
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/ContourAnalyzer.h"
+#include "kernel/CurveTool.h"
+#include "kernel/Numeric.h"
+#include "platform/AffineEstimation.h"
+#include "reform/StrokeEndFitter.h"
+
+void FlatGlyphAnchors(RecordContour* outline, int start, std::vector<Point2d>* targets,
+                      const std::vector<Point2d>* anchors) {
+  if (!outline || outline->empty() || !targets || !anchors || anchors->size() != 3) return;
+  const RecordContour& g = *outline;
+  const int m = static_cast<int>(g.size());
+  start = CyclicIndex(start, m);
+  const Point16 P = g[start].P(0);
+  const CurveRecord probe(kKindLine, Point16(P.X(), P.Y() - 300), Point16(P.X(), P.Y() + 300));
+  int k = 0;
+  Point16 crossing;
+  double tk = 0.0;
+  const ContourAnalyzer view(outline);
+  if (!view.IntersectLine(probe, start, k, crossing, tk)) return;
+  int r = -1;
+  for (int j = 0; j < m; ++j) {
+    if (g[CyclicIndex(k + j, m)].ChordAngle() < 2) {
+      r = CyclicIndex(k + j, m);
+      break;
+    }
+  }
+  if (r < 0) return;
+  const Point16 S = g[r].P(0), E = g[r].EndPoint();
+  const double length = std::hypot((*anchors)[0].x - (*anchors)[1].x, (*anchors)[0].y - (*anchors)[1].y);
+  targets->clear();
+  const Point16 along = CurveTool::PointAlongDirection(S, E, S, length);
+  targets->push_back(Point2d(along.X(), along.Y()));
+  targets->push_back(Point2d(S.X(), S.Y()));
+  targets->push_back(Point2d(S.X(), P.Y()));
+}
+
+void SpliceFlat(RecordContour* outline, RecordContour* hookRecords) {
+  if (!outline || outline->empty() || !hookRecords || hookRecords->size() < 2) return;
+  const RecordContour& g = *outline;
+  const int m = static_cast<int>(g.size());
+  const ContourAnalyzer view(outline);
+  int idx[2] = {0, 0};
+  double ts[2] = {0.0, 0.0};
+  const Point16 ends[2] = {(*hookRecords)[1].P(0), hookRecords->back().EndPoint()};
+  for (int c = 0; c < 2; ++c) {
+    Point16 foot;
+    if (!(view.NearestRecord(ends[c], idx[c], ts[c], foot) < 10)) return;
+  }
+  int i0 = idx[0], i1 = idx[1];
+  if (ts[0] < 0.01) {
+    i0 = CyclicIndex(i0 - 1, m);
+    ts[0] = 1.0;
+  }
+  const int e = i0 < i1 ? i0 + m : i0;
+  RecordContour spliced;
+  CurveRecord before, after;
+  g[i1].SplitAt(ts[1], before, after);
+  spliced.push_back(after);
+  for (int j = i1 + 1; j < e; ++j) spliced.push_back(g[CyclicIndex(j, m)]);
+  spliced.push_back(g[i0]);
+  spliced.insert(spliced.end(), hookRecords->begin() + 1, hookRecords->end());
+  *outline = spliced;
+}
+
+void StrokeEndFitter::ReformHookFlat(RecordContour* outline, RecordContour* templateRecords, Point16 keyPoint) {
+  if (!outline || !templateRecords || outline->empty() || templateRecords->empty()) return;
+  int s = 0;
+  if (!ContourAnalyzer::FindRecordByStart(outline, keyPoint, s)) return;
+  std::vector<Point2d> anchors;
+  RecordContour hook;
+  FindHook(templateRecords, &anchors, &hook);
+  if (anchors.size() != 3) return;
+
+  const CurveRecord last = templateRecords->back();
+  double drop = last.PolylineLength();
+  const double angle = last.ChordAngle();
+  if (angle < 88 || angle > 92) drop = (*templateRecords)[0].PolylineLength();
+  anchors[2] = Point2d(anchors[1].x, anchors[1].y + drop);
+
+  std::vector<Point2d> targets;
+  FlatGlyphAnchors(outline, s, &targets, &anchors);
+  if (targets.size() != 3) return;
+
+  double map[6];
+  platform::EstimateAffineMap(anchors, targets, map);
+  CurveTool::TransformRecords(templateRecords, map);
+  CurveTool::TransformRecords(&hook, map);
+  SpliceFlat(outline, &hook);
+
+  ContourAnalyzer view(outline);
+  view.MergeCollinear();
+  if (!view.IsClosed(0)) CloseContourGaps(outline);
+}
