@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "BundledGlyphs.h"
+#include "BundledStrokes.h"
 
 #include "analysis/StrokeDismantler.h"
-#include "host/GlyphFile.h"
-#include "interface/HostConversion.h"
 #include "kernel/CurveTool.h"
 #include "reform/StrokeEndFitter.h"
 
@@ -40,45 +38,32 @@ TEST(RealStrokeBarEnd, OwnEndsReformBackOntoTheirOutline) {
   CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), &map);
   ASSERT_FALSE(map.empty());
   int ends = 0, reformed = 0, closed = 0;
-  for (const std::string& file : BundledGlyphFiles()) {
-    for (auto& glyph : glyphfile::ReadGlyphFile(file)) {
-      for (auto& stroke : *glyph->Strokes()) {
-        RecordContour outline;
-        ContourToRecords(*stroke->Outline(), &outline);
-        const int cls = StrokeClassOf(stroke->Code());
-        StrokeDismantler dismantler(&outline);
-        dismantler.SetStrokeClass(cls);
-        dismantler.SetKeyPointMap(&map);
-        RecordContourList pieces;
-        if (!dismantler.Dismantle(&pieces)) {
-          CurveTool::DeleteOwnedVectors(&pieces);
-          continue;
-        }
-        std::vector<int> kinds;
-        dismantler.GetPieceKinds(kinds);
-        const std::vector<Point16>& keys = dismantler.MatchedKeyPoints();
-        for (size_t p = 0; p < pieces.size() && p < kinds.size(); ++p) {
-          if (kinds[p] != kPieceStart && kinds[p] != kPieceEnd) continue;
-          if (pieces[p]->size() < 3) continue;
-          const int isHead = kinds[p] == kPieceStart ? 1 : 0;
-          ++ends;
-          RecordContour tpl = *pieces[p], glyphOutline = outline;
-          StrokeEndFitter fitter;
-          fitter.SetRecords(&tpl);
-          fitter.SetGlyphAndClass(&glyphOutline, cls);
-          const Point16 key = isHead ? keys.front() : keys.back();
-          if (!fitter.ReformBarEnd(isHead, key)) {
-            ASSERT_EQ(glyphOutline.size(), outline.size()) << file << " class " << cls;
-            continue;
-          }
-          ++reformed;
-          ASSERT_GE(glyphOutline.size(), 3u) << file << " class " << cls;
-          if (LargestJoinGap(glyphOutline) <= 2) ++closed;
-        }
-        CurveTool::DeleteOwnedVectors(&pieces);
+  ForEachDismantledBundledStroke(&map, [&](const DismantledStroke& s) {
+    const std::string& file = s.file;
+    const RecordContour& outline = s.outline;
+    const int cls = s.strokeClass;
+    const RecordContourList& pieces = s.pieces;
+    const std::vector<int>& kinds = s.kinds;
+    const std::vector<Point16>& keys = s.keys;
+    for (size_t p = 0; p < pieces.size() && p < kinds.size(); ++p) {
+      if (kinds[p] != kPieceStart && kinds[p] != kPieceEnd) continue;
+      if (pieces[p]->size() < 3) continue;
+      const int isHead = kinds[p] == kPieceStart ? 1 : 0;
+      ++ends;
+      RecordContour tpl = *pieces[p], glyphOutline = outline;
+      StrokeEndFitter fitter;
+      fitter.SetRecords(&tpl);
+      fitter.SetGlyphAndClass(&glyphOutline, cls);
+      const Point16 key = isHead ? keys.front() : keys.back();
+      if (!fitter.ReformBarEnd(isHead, key)) {
+        ASSERT_EQ(glyphOutline.size(), outline.size()) << file << " class " << cls;
+        continue;
       }
+      ++reformed;
+      ASSERT_GE(glyphOutline.size(), 3u) << file << " class " << cls;
+      if (LargestJoinGap(glyphOutline) <= 2) ++closed;
     }
-  }
+  });
   EXPECT_GE(reformed * 100, ends * 99) << reformed << " of " << ends;
   EXPECT_GE(closed * 100, reformed * 85) << closed << " of " << reformed;
 }
