@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,8 @@ TEST(StrokeAdjusterCorner, BlendSearchThatCannotCloseFails) {
 // Builds an adjuster whose working stroke is `working` with its end cuts
 // found, for the piece and the two variants given.
 struct TurnFixture {
+  TurnFixture(RecordContour p, RecordContour w, RecordContour a = {}, RecordContour b = {})
+      : piece(std::move(p)), working(std::move(w)), variantA(std::move(a)), variantB(std::move(b)) {}
   RecordContour piece, working, variantA, variantB;
   StrokeAdjuster adj{nullptr};
   void Arm(bool withVariants) {
