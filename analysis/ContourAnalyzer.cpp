@@ -44,33 +44,41 @@ void AppendAreaPolygon(const CurveRecord& r, std::vector<platform::IntPoint>& po
   ForEachFlattenedPoint(r, [&poly](Point2d p) { poly.push_back({RoundAddHalf(p.x), RoundAddHalf(p.y)}); });
 }
 
-// Whether every control point of the cubic lies well to one side of the
-// infinite line through line's P0 and P1, so that the cubic, which stays in
-// the hull of its controls, cannot reach the line. The margin covers what
-// the crossing search allows beyond the curve's ends (parameters to 1e-4
-// outside [0, 1], which can carry a point a thousandth of the control
-// spread away) and the rounding of its roots, many times over. The side
-// products are exact: integer coordinates, products below 2^53.
-bool ClearOfLine(const CurveRecord& cubic, const CurveRecord& line) {
-  const double x0 = line.P(0).X(), y0 = line.P(0).Y();
-  const double dx = line.P(1).X() - x0, dy = line.P(1).Y() - y0;
-  const double length = std::sqrt(dx * dx + dy * dy);
-  if (!(length > 0)) return false;
-  double lo = cubic.P(0).X(), hi = lo, bottom = cubic.P(0).Y(), top = bottom;
-  double minSide = 0, maxSide = 0;
-  for (int i = 0; i < 4; ++i) {
-    const double x = cubic.P(i).X(), y = cubic.P(i).Y();
-    lo = std::min(lo, x);
-    hi = std::max(hi, x);
-    bottom = std::min(bottom, y);
-    top = std::max(top, y);
-    const double side = dx * (y - y0) - dy * (x - x0);
-    minSide = i == 0 ? side : std::min(minSide, side);
-    maxSide = i == 0 ? side : std::max(maxSide, side);
+// Tells whether every control point of a cubic lies well to one side of
+// the infinite line through a cut line's P0 and P1, so that the cubic,
+// which stays in the hull of its controls, cannot reach the line. The
+// margin covers what the crossing search allows beyond the curve's ends
+// (parameters to 1e-4 outside [0, 1], which can carry a point a thousandth
+// of the control spread away) and the rounding of its roots, many times
+// over. The side products are exact: integer coordinates, products below
+// 2^53.
+class LineSides {
+ public:
+  explicit LineSides(const CurveRecord& line)
+      : x0_(line.P(0).X()), y0_(line.P(0).Y()), dx_(line.P(1).X() - x0_), dy_(line.P(1).Y() - y0_),
+        length_(std::sqrt(dx_ * dx_ + dy_ * dy_)) {}
+
+  bool Clear(const CurveRecord& cubic) const {
+    if (!(length_ > 0)) return false;
+    double lo = cubic.P(0).X(), hi = lo, bottom = cubic.P(0).Y(), top = bottom;
+    double minSide = 0, maxSide = 0;
+    for (int i = 0; i < 4; ++i) {
+      const double x = cubic.P(i).X(), y = cubic.P(i).Y();
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+      bottom = std::min(bottom, y);
+      top = std::max(top, y);
+      const double side = dx_ * (y - y0_) - dy_ * (x - x0_);
+      minSide = i == 0 ? side : std::min(minSide, side);
+      maxSide = i == 0 ? side : std::max(maxSide, side);
+    }
+    const double margin = (16.0 + 0.001 * ((hi - lo) + (top - bottom))) * length_;
+    return minSide > margin || maxSide < -margin;
   }
-  const double margin = (16.0 + 0.001 * ((hi - lo) + (top - bottom))) * length;
-  return minSide > margin || maxSide < -margin;
-}
+
+ private:
+  double x0_, y0_, dx_, dy_, length_;
+};
 
 // The running box of a point list as the contour measures keep it: doubles
 // starting at 10000 (minima) and 0 (maxima), every new value truncated to an
@@ -378,6 +386,7 @@ int ContourAnalyzer::IntersectLine(CurveRecord line, int from, int& hit, Point16
   const int n = static_cast<int>(records->size());
   CurveSegment lineSeg;
   CurveTool::RecordToSegment(line, &lineSeg);
+  const LineSides sides(line);
   double best = 10000;
   int found = 0;
   for (int k = 1; k < n; ++k) {
@@ -391,7 +400,7 @@ int ContourAnalyzer::IntersectLine(CurveRecord line, int from, int& hit, Point16
       // of its stored points: never as the line P0-P1.
       const CurveRecord curve = r.Kind() == kKindQuadratic ? r.QuadraticToCubic() : AsEvaluable(r);
       // Most records of an outline lie far to one side of a cut line.
-      if (ClearOfLine(curve, line)) continue;
+      if (sides.Clear(curve)) continue;
       CurveSegment curveSeg;
       CurveTool::RecordToSegment(curve, &curveSeg);
       crosses = CurveTool::FirstSegmentIntersection(lineSeg, curveSeg, &crossing, &param) == 1;
@@ -553,15 +562,15 @@ RecordPolygons::RecordPolygons(const RecordContour& outline) {
 
 double RecordPolygons::Area() const { return platform::Region::PolygonArea(points_); }
 
-double RecordPolygons::PieceArea(const RecordContour& piece, int first, double stopAt) {
+double RecordPolygons::PieceArea(const CurveRecord& head, int first, int end, const CurveRecord& tail,
+                                 double stopAt) {
   scratch_.clear();
-  if (piece.empty()) return 0.0;
   const int n = static_cast<int>(offsets_.size()) - 1;
-  AppendAreaPolygon(piece.front(), scratch_);
-  for (size_t k = 1; k + 1 < piece.size(); ++k) {
-    const int i = CyclicIndex(first + static_cast<int>(k) - 1, n);
-    scratch_.insert(scratch_.end(), points_.begin() + offsets_[i], points_.begin() + offsets_[i + 1]);
+  AppendAreaPolygon(head, scratch_);
+  if (n > 0) {
+    for (int i = CyclicIndex(first, n); i != CyclicIndex(end, n); i = CyclicIndex(i + 1, n))
+      scratch_.insert(scratch_.end(), points_.begin() + offsets_[i], points_.begin() + offsets_[i + 1]);
   }
-  if (piece.size() > 1) AppendAreaPolygon(piece.back(), scratch_);
+  AppendAreaPolygon(tail, scratch_);
   return platform::Region::PolygonArea(scratch_, stopAt);
 }

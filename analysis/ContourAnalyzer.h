@@ -206,12 +206,11 @@ class RecordPolygons {
   explicit RecordPolygons(const RecordContour& outline);
   // PixelArea of the whole outline.
   double Area() const;
-  // PixelArea of a piece whose records from the second to the last but one
-  // are the outline's records first, first + 1, ... (cyclic) as they stand;
-  // the first and last records are its own. Counting stops at stopAt
-  // (platform::Region::PolygonArea): the result is below stopAt exactly
-  // when the piece's area is.
-  double PieceArea(const RecordContour& piece, int first, double stopAt);
+  // PixelArea of the piece of records head, the outline's records first,
+  // first + 1, ... (cyclic) up to, not including, end, and tail. Counting
+  // stops at stopAt (platform::Region::PolygonArea): the result is below
+  // stopAt exactly when the piece's area is.
+  double PieceArea(const CurveRecord& head, int first, int end, const CurveRecord& tail, double stopAt);
 
  private:
   std::vector<platform::IntPoint> points_;

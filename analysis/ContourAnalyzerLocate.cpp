@@ -40,14 +40,22 @@ enum class Piece { kAhead, kBehind };
 template <typename Wanted>
 bool CutsOffLess(RecordContour* records, RecordPolygons& polygons, int record, double t, Piece piece, double limit,
                  int& opp, Wanted wanted) {
-  RecordContour ahead, behind;
-  if (!SplitAtCrossCut(records, record, t, opp, &ahead, &behind)) return false;
+  double th = 0;
+  if (!CrossCutAt(records, record, t, opp, th)) return false;
   if (!wanted(opp)) return false;
-  // Between its two split records the piece ahead runs over the outline
-  // from the record after the cut, the piece behind from the one after the
-  // crossing.
-  if (piece == Piece::kAhead) return polygons.PieceArea(ahead, record + 1, limit) < limit;
-  return polygons.PieceArea(behind, opp + 1, limit) < limit;
+  // The halves of the cross split, measured without building them: the
+  // piece ahead is the part of the cut record after t, the outline up to
+  // the crossing and the part of the crossed record before it; the piece
+  // behind is the rest.
+  CurveRecord a1, a2, h1, h2;
+  if (piece == Piece::kAhead) {
+    (*records)[record].SplitAt(t, a1, a2);
+    (*records)[opp].SplitAt(th, h1, h2);
+    return polygons.PieceArea(a2, record + 1, opp, h1, limit) < limit;
+  }
+  (*records)[opp].SplitAt(th, h1, h2);
+  (*records)[record].SplitAt(t, a1, a2);
+  return polygons.PieceArea(h2, opp + 1, record, a1, limit) < limit;
 }
 
 bool AnyCrossing(int) { return true; }
@@ -221,13 +229,18 @@ int ContourAnalyzer::FindStrokeStart(RecordContour* contour, int strokeClass, Po
     if (place > 0.25 && place < 0.75) continue;
     const double step = StepAlong(rec, 45, 1.0);
     for (double t = 0.025; t < 1.01; t += step) {
-      RecordContour halfA, halfB;
       int opp = 0;
-      if (!SplitAtCrossCut(records, f, t, opp, &halfA, &halfB)) continue;
+      double th = 0;
+      if (!CrossCutAt(records, f, t, opp, th)) continue;
       const int behind = CyclicIndex(f - opp, n);
       if (n >= 5 && (behind == 1 || behind == n - 1)) continue;
+      // The piece behind the cut: the rest of the crossed record, the
+      // outline up to the cut record and that record's part before t.
+      CurveRecord a1, a2, h1, h2;
+      (*records)[opp].SplitAt(th, h1, h2);
+      rec.SplitAt(t, a1, a2);
       const double limit = kSmallPieceShare * total;
-      if (!(polygons.PieceArea(halfB, opp + 1, limit) < limit)) continue;
+      if (!(polygons.PieceArea(h2, opp + 1, f, a1, limit) < limit)) continue;
       if (behind == 2) {
         s = CyclicIndex(opp + 1, n);
       } else {
