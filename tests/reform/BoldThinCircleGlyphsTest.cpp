@@ -77,4 +77,35 @@ TEST_P(BoldThinCircleGlyphs, BundledStrokesAreOffsetClosedBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, BoldThinCircleGlyphs, ::testing::Range(0, kShards));
 
+RecordContour Moved(const RecordContour& c, int dx, int dy) {
+  RecordContour out = c;
+  for (CurveRecord& r : out) {
+    for (int i = 0; i < 4; ++i) r.SetPoint(Point16(r.P(i).X() + dx, r.P(i).Y() + dy), i);
+  }
+  return out;
+}
+
+// A stroke near the top or left edge offsets past 0. Where two offset
+// records are trimmed at their crossing they meet on whole units, and
+// rounding such a corner again must not move its negative coordinates: the
+// bundled dots moved well past 0 and thickened by 10 all stay closed.
+TEST(BoldThinCircleGlyphs, DotsOffsetInNegativeCoordinatesStayClosed) {
+  int dots = 0;
+  for (const std::string& file : BundledGlyphFiles()) {
+    for (auto& glyph : glyphfile::ReadGlyphFile(file)) {
+      for (auto& stroke : *glyph->Strokes()) {
+        if (StrokeClassOf(stroke->Code()) != 5) continue;
+        RecordContour outline;
+        ContourToRecords(*stroke->Outline(), &outline);
+        if (outline.size() < 2) continue;
+        ++dots;
+        RecordContour bolder;
+        BoldThinCircle(Moved(outline, -1100, -1100), 10, 1).OffsetContour(bolder);
+        EXPECT_TRUE(IsClosed(bolder)) << file << " stroke code " << stroke->Code();
+      }
+    }
+  }
+  EXPECT_GT(dots, 100);
+}
+
 }  // namespace
