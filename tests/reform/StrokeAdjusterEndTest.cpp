@@ -313,3 +313,237 @@ TEST(StrokeAdjusterEnd, CornerTranslationMovesCornerOntoCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tail piece as the dismantler cuts it from a bar: the cut (record 0,
+// down across the bar at x = 100), the lower flank right, the cap up and
+// the upper flank back.
+RecordContour TailPiece() { return HeadEnd(100, 0); }
+
+// A post's end piece: the cut across at y = 100, the flank down, the cap,
+// the other flank up.
+RecordContour PostPiece() { return Lines({{450, 100}, {550, 100}, {550, 500}, {450, 500}}); }
+
+TEST(StrokeAdjusterEnd, EndOffsetLaysTheFlankOntoThePiecesFlank) {
+  struct Case {
+    const char* name;
+    RecordContour piece;
+    int moveX, moveY;
+    double dx, dy;
+  };
+  const Case cases[] = {
+      // A flank along x: the foot gives y, the boxes' right sides give x.
+      {"along x", TailPiece(), 7, 4, -7, -4},
+      // A flank down the post: the foot gives x, the bottoms give y.
+      {"along y", PostPiece(), 3, -6, -3, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordContour piece = c.piece;
+    const RecordContour working = Moved(c.piece, c.moveX, c.moveY);
+    StrokeAdjuster adj(nullptr);
+    adj.SetEndPieces(&piece, &piece);
+    adj.SetWorkingStroke(&working);
+    for (int head : {1, 0}) {
+      double dx = 9, dy = 9;
+      adj.EndOffset(&dx, &dy, head);
+      EXPECT_DOUBLE_EQ(dx, c.dx);
+      EXPECT_DOUBLE_EQ(dy, c.dy);
+    }
+  }
+  StrokeAdjuster none(nullptr);
+  const RecordContour working = TailPiece();
+  none.SetWorkingStroke(&working);
+  double dx = 9, dy = 9;
+  none.EndOffset(&dx, &dy, 1);
+  EXPECT_EQ(dx + dy, 0.0);
+}
+
+// A bar whose lower flank runs 3 below the tail piece's.
+RecordContour LowBar() { return Lines({{60, 450}, {60, 553}, {900, 553}, {900, 450}}); }
+
+TEST(StrokeAdjusterEnd, EndTranslationMovesByBoxesThenReachesTheOutline) {
+  RecordContour outline = LowBar();
+  RecordContour piece = TailPiece();
+  const RecordContour working = Moved(TailPiece(), 7, 4);
+  StrokeAdjuster adj(&outline);
+  adj.SetEndPieces(nullptr, &piece);
+  adj.SetWorkingStroke(&working);
+  adj.SetEndRecords(0, 2);
+  double dx = 9, dy = 9;
+  adj.EndTranslation(&dx, &dy, 0);
+  // The boxes put the working stroke on the piece; its cut, extended, meets
+  // the lower flank 3 below the cut's end.
+  EXPECT_TRUE(SameShape(*adj.WorkingStroke(), TailPiece()));
+  EXPECT_DOUBLE_EQ(dx, 0.0);
+  EXPECT_DOUBLE_EQ(dy, 3.0);
+
+  // Without outline records between the end records there is nothing to
+  // reach.
+  adj.SetWorkingStroke(&working);
+  adj.SetEndRecords(2, 2);
+  adj.EndTranslation(&dx, &dy, 0);
+  EXPECT_EQ(dx + dy, 0.0);
+
+  EXPECT_EQ(adj.ReformEndByBoxes(0), 1);
+  adj.SetWorkingStroke(&working);
+  adj.SetEndRecords(0, 2);
+  EXPECT_EQ(adj.ReformEndByBoxes(0), 1);
+  EXPECT_TRUE(SameShape(*adj.WorkingStroke(), Moved(TailPiece(), 0, 3)));
+}
+
+// The contour turned by degrees about p (the rotation of whole contours).
+RecordContour Turned(RecordContour c, double degrees, Point16 p) {
+  RotateByDegreesAbout(&c, degrees, p);
+  return c;
+}
+
+TEST(StrokeAdjusterEnd, AlignEndDirectionTurnsTheFirstFlankOntoThePieces) {
+  // The working stroke turned by 10 and -6 degrees, and one whose flank
+  // rises 4 in 400 (0.57 degrees, too small a turn to make).
+  for (double turn : {10.0, -6.0, 0.57}) {
+    SCOPED_TRACE(turn);
+    RecordContour piece = TailPiece();
+    const RecordContour working = turn < 1 ? HeadEnd(100, 4) : Turned(TailPiece(), turn, Point16(300, 500));
+    StrokeAdjuster adj(nullptr);
+    adj.SetEndPieces(&piece, nullptr);
+    adj.SetWorkingStroke(&working);
+    adj.AlignEndDirection(1);
+    const CurveRecord& flank = (*adj.WorkingStroke())[1];
+    if (std::fabs(turn) > 1.5) {
+      EXPECT_LT(std::fabs(ChordAngleDifference(flank.ChordAngle(), 0.0)), 1.0);
+    } else {
+      EXPECT_TRUE(SameShape(*adj.WorkingStroke(), working));
+    }
+  }
+}
+
+TEST(StrokeAdjusterEnd, RotateAndScaleEndMatchesDirectionAndCutLength) {
+  RecordContour piece = TailPiece();
+  // Its flank rises 3.86 degrees and its cut is 80 long.
+  const RecordContour working = HeadEnd(80, 27);
+  StrokeAdjuster adj(nullptr);
+  adj.SetEndPieces(nullptr, &piece);
+  adj.SetWorkingStroke(&working);
+  EXPECT_EQ(adj.RotateAndScaleEnd(0), 1);
+  const RecordContour& w = *adj.WorkingStroke();
+  EXPECT_LT(std::fabs(ChordAngleDifference(w[1].ChordAngle(), 0.0)), 1.0);
+  EXPECT_NEAR(w[0].PolylineLength(), 100.0, 2.0);
+
+  StrokeAdjuster noPiece(nullptr);
+  noPiece.SetWorkingStroke(&working);
+  EXPECT_EQ(noPiece.RotateAndScaleEnd(0), 1);
+  EXPECT_TRUE(SameShape(*noPiece.WorkingStroke(), working));
+}
+
+TEST(StrokeAdjusterEnd, OffsetFlankRecordsOffsetsOneSide) {
+  // The normal across the cut meets the cap (record 2): mode 1 offsets the
+  // records before it (the lower flank), any other mode those after it.
+  struct Case {
+    const char* name;
+    int mode;
+    int moved;
+  };
+  const Case cases[] = {{"mode 1", 1, 1}, {"mode 0", 0, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecordContour working = TailPiece();
+    StrokeAdjuster adj(nullptr);
+    adj.SetWorkingStroke(&working);
+    adj.SetMode(c.mode);
+    EXPECT_EQ(adj.OffsetFlankRecords(3.0), 1);
+    const RecordContour& w = *adj.WorkingStroke();
+    for (int i : {1, 3}) {
+      const int shift = std::abs(w[i].P(0).Y() - working[i].P(0).Y());
+      EXPECT_EQ(shift, i == c.moved ? 3 : 0) << "record " << i;
+    }
+  }
+  // Traced the other way the normal points out of the stroke.
+  const RecordContour reversed = Reversed(TailPiece());
+  StrokeAdjuster adj(nullptr);
+  adj.SetWorkingStroke(&reversed);
+  EXPECT_EQ(adj.OffsetFlankRecords(3.0), 0);
+  EXPECT_TRUE(SameShape(*adj.WorkingStroke(), reversed));
+}
+
+TEST(StrokeAdjusterEnd, CompareEndTangentsTurnsOntoTheOutlinesDirections) {
+  RecordContour outline = Lines({{60, 450}, {60, 550}, {900, 550}, {900, 450}});
+  // Matches on the lower flank (record 1) and the upper flank (record 3).
+  struct Case {
+    const char* name;
+    double turn;
+    size_t matches;
+    bool turned;
+  };
+  const Case cases[] = {
+      {"10 degrees off", 10.0, 2, true},
+      {"3 degrees off", 3.0, 2, false},
+      {"one match", 10.0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecordContour working = Turned(TailPiece(), c.turn, Point16(100, 550));
+    StrokeAdjuster adj(&outline);
+    adj.SetWorkingStroke(&working);
+    std::vector<int> records = {1, 3};
+    std::vector<double> params = {0.1, 0.9};
+    records.resize(c.matches);
+    params.resize(c.matches);
+    adj.CompareEndTangents(&records, &params);
+    const RecordContour& w = *adj.WorkingStroke();
+    if (c.turned) {
+      // Back along the bar; both cut ends then lie on the outline, so the
+      // match lists grow and no translation follows.
+      EXPECT_LT(std::fabs(ChordAngleDifference(w[1].ChordAngle(), 0.0)), 1.0);
+      EXPECT_EQ(w[1].P(0), Point16(100, 550));
+      EXPECT_EQ(records.size(), 4u);
+    } else {
+      EXPECT_TRUE(SameShape(w, working));
+    }
+  }
+}
+
+TEST(StrokeAdjusterEnd, RotateToSplitDirectionTurnsTowardTheOutline) {
+  RecordContour outline = {L(0, 500, 1000, 500)};
+  struct Case {
+    const char* name;
+    int rise;  // of c's record 1 over 100
+    bool turned;
+  };
+  const Case cases[] = {{"10 degrees", 18, true}, {"3 degrees", 5, false}, {"40 degrees", 84, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordContour contour = {L(500, 400, 500, 500), L(500, 500, 600, 500 - c.rise), L(600, 500 - c.rise, 500, 400)};
+    const RecordContour before = contour;
+    StrokeAdjuster adj(&outline);
+    adj.RotateToSplitDirection(0, 0.5, &contour);
+    if (c.turned) {
+      EXPECT_LT(std::fabs(ChordAngleDifference(contour[1].ChordAngle(), 0.0)), 1.0);
+    } else {
+      EXPECT_TRUE(SameShape(contour, before));
+    }
+  }
+}
+
+TEST(StrokeAdjusterEnd, SpliceAtEndsClosesTheBodyWithTheWorkingEnd) {
+  // The body of a bar without its right end, and a working end whose flanks
+  // start and end within 3 of the body's ends.
+  const RecordContour body = {L(500, 450, 100, 450), L(100, 450, 100, 550), L(100, 550, 500, 550)};
+  const RecordContour working = Lines({{502, 448}, {502, 552}, {900, 552}, {900, 448}});
+  RecordContour c = body;
+  StrokeAdjuster adj(nullptr);
+  adj.SetWorkingStroke(&working);
+  adj.SpliceAtEnds(&c);
+  const RecordContour expected = {L(500, 450, 100, 450), L(100, 450, 100, 550), L(100, 550, 500, 550),
+                                  L(500, 550, 900, 552), L(900, 552, 900, 448), L(900, 448, 500, 450)};
+  EXPECT_TRUE(SameShape(c, expected));
+
+  const RecordContour shortWorking = {L(0, 0, 10, 0), L(10, 0, 0, 0)};
+  adj.SetWorkingStroke(&shortWorking);
+  c = body;
+  adj.SpliceAtEnds(&c);
+  EXPECT_TRUE(SameShape(c, body));
+}
+
+}  // namespace
