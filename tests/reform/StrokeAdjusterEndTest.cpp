@@ -14,18 +14,6 @@ CurveRecord L(int x0, int y0, int x1, int y1) { return CurveRecord(kKindLine, Po
 
 CurveRecord Cubic(Point16 p0, Point16 p1, Point16 p2, Point16 p3) { return CurveRecord(kKindCubic, p0, p1, p2, p3); }
 
-// Kinds and the points each kind uses, record by record.
-bool SameShape(const RecordContour& a, const RecordContour& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].Kind() != b[i].Kind()) return false;
-    const int used = a[i].Kind() == kKindCubic ? 4 : a[i].Kind() == kKindQuadratic ? 3 : 2;
-    for (int k = 0; k < used; ++k)
-      if (a[i].P(k) != b[i].P(k)) return false;
-  }
-  return true;
-}
-
 RecordContour Moved(RecordContour c, int dx, int dy) {
   ContourAnalyzer(&c).Translate(dx, dy);
   return c;
