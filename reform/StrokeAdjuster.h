@@ -149,6 +149,62 @@ class StrokeAdjuster {
   int WorkingCornerSharp() const { return workingCornerSharp; }
   int WorkingEndsCounterClockwise() const { return workingEndsCounterClockwise; }
 
+  // ---- Further end operations ------------------------------------------
+  // Direct measures that fit the working stroke to a stroke end: `head` 1
+  // works against the head-side piece (firstPiece), 0 against secondPiece.
+  void SetEndPieces(RecordContour* first, RecordContour* second) {
+    firstPiece = first;
+    secondPiece = second;
+  }
+  void SetClassKeyPoints(std::vector<Point16>* keyPoints) { classKeyPoints = keyPoints; }
+  void SetEndRecords(int head, int tail) {
+    headEndRecord = head;
+    tailEndRecord = tail;
+  }
+  // The two cut records of a stroke contour, both as record indices: the
+  // shortest record and the one opposite for 4 records, else the two places
+  // whose neighbours run (anti)parallel closest together. 0 without two.
+  static int FindEndRecords(const RecordContour* c, int* a, int* b);
+  // The chord angles of record 1 of the working stroke and of the piece, or
+  // 0 and 0 when either does not start with a straight cut between
+  // straight-on flanks.
+  void EndAngles(double* workingAngle, double* pieceAngle, int head);
+  // 1 for an end whose template segment runs diagonally (15 to 75 degrees).
+  void TemplateEndFlags(int* first, int* last);
+  // Half the difference of the cut lengths (a - b) and the angle of b's
+  // first flank against a's, the short way round.
+  int CompareFirstRecords(const RecordContour* a, const RecordContour* b, double* dAngle, double* dWidth);
+  // The offset that lays the working flank onto the piece's flank line,
+  // with the component along the flank taken from the boxes.
+  void EndOffset(double* dx, double* dy, int head);
+  // Moves the working stroke onto the piece by their boxes and reports the
+  // further offset to where its cut meets the outline (0 beyond 30).
+  void EndTranslation(double* dx, double* dy, int head);
+  int ReformEndByBoxes(int head);
+  // Turns the working stroke so that its first flank leaves in the piece's
+  // direction.
+  void AlignEndDirection(int head);
+  // Scales the working stroke about the origin so that its cut is as long
+  // as the piece's: along the axis the cut runs on, else both ways.
+  int AxisScale(int head);
+  int RotateAndScaleEnd(int head);
+  // Offsets the flank records on one side of the working stroke (partMode
+  // 1: before the record across from the cut, else after it).
+  int OffsetFlankRecords(double distance);
+  // The offset from the working stroke's corner to the hook piece's.
+  int CornerTranslation(double* dx, double* dy);
+  int MoveByCorners();
+  // Turns the working stroke to the outline's directions at two matches and
+  // moves its cut onto them.
+  void CompareEndTangents(std::vector<int>* records, std::vector<double>* params);
+  // Moves the working stroke by the offset of its point farthest from the
+  // outline onto the outline.
+  void MoveByFarthestPoint(const std::vector<Point16>& points);
+  // Turns c toward the direction the outline takes at (record, t).
+  void RotateToSplitDirection(int record, double t, RecordContour* c);
+  // Appends working records 1 .. last to c, joined at both ends.
+  void SpliceAtEnds(RecordContour* c);
+
  private:
   RecordContour* outline = nullptr;
   int32_t headEndRecord = 0;
@@ -200,3 +256,15 @@ int IntersectKeyDirections(RecordContour* shape, int* firstCut, int* secondCut, 
 void MoveStrokeEnd(RecordContour* contour, int k, double dx, double dy, int side);
 // Pulls P1 of a cubic onto its chord when the controls straddle the chord.
 void FixControlSide(CurveRecord* record);
+// Turns a whole contour by degrees (pi as 3.1415926) about the centre of its
+// box, or about `centre`; turns of 0.01 radians or less are not made.
+void RotateByDegrees(RecordContour* contour, double degrees);
+void RotateByDegreesAbout(RecordContour* contour, double degrees, Point16 centre);
+
+// ---- Further end operation helpers --------------------------------------
+
+// The sort order of the end-record candidates: the smaller distance first.
+bool CompareValueAscending(const std::pair<int, double>& a, const std::pair<int, double>& b);
+// Joins the end of a to the start of b, bending b (bendSecond 1) or a
+// toward the other first when their directions differ moderately.
+void JoinRecordEnds(CurveRecord* a, CurveRecord* b, int bendSecond);

@@ -33,19 +33,6 @@ RecordContour RoundedCornerPiece() {
 
 CurveRecord L(int x0, int y0, int x1, int y1) { return CurveRecord(kKindLine, Point16(x0, y0), Point16(x1, y1)); }
 
-// Kinds and the points each kind uses, record by record (unused points are
-// not compared: whole-contour moves carry them along).
-bool SameShape(const RecordContour& a, const RecordContour& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].Kind() != b[i].Kind()) return false;
-    const int used = a[i].Kind() == kKindCubic ? 4 : 2;
-    for (int k = 0; k < used; ++k)
-      if (a[i].P(k) != b[i].P(k)) return false;
-  }
-  return true;
-}
-
 bool Closed(RecordContour c) { return ContourAnalyzer(&c).IsClosed(0) == 1; }
 
 // A turn adjuster on outline with the piece cut from it and the edited turn.
