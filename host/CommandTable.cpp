@@ -15,7 +15,7 @@ const HostCommandEntry kHostCommands[] = {
     {"dismantle", "[-o OUTFILE] [--svg PICTURE.svg] [--stroke N] [--fresh] GLYPHFILE...",
      "cut every stroke (or stroke N of each glyph) into parts; write the glyphs with them, draw them",
      RunDismantleCommand},
-    {"reform", "-o OUTFILE [--svg PICTURE.svg] [--stroke N] GLYPHFILE PARTSFILE",
+    {"reform", "-o OUTFILE [--svg PICTURE.svg] [--stroke N] [--edit PARTCODE SVGPATH] GLYPHFILE PARTSFILE",
      "carry the edited stroke of PARTSFILE onto every stroke of its code; write and draw the glyphs", RunReformCommand},
 };
 

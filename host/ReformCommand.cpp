@@ -5,7 +5,9 @@
 // shows the glyphs before and after.
 //
 // The edited stroke is the first stroke of the parts file with a flagged
-// part, or stroke N of its first glyph. Strokes replaced as a whole take
+// part, or stroke N of its first glyph. --edit CODE PATH makes a scripted
+// edit first: the part of that code of the edited stroke (stroke N, or the
+// first stroke, of the first glyph) takes the outline PATH and flag 1. Strokes replaced as a whole take
 // their reference (the part as it was before the edit) from the stroke at
 // the same place in the glyph file's glyph of the same code point, when the
 // glyph file has one.
@@ -23,7 +25,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: reform -o OUTFILE [--svg PICTURE.svg] [--stroke N] GLYPHFILE PARTSFILE\n";
+const char kUsage[] =
+    "usage: reform -o OUTFILE [--svg PICTURE.svg] [--stroke N] [--edit PARTCODE SVGPATH] GLYPHFILE PARTSFILE\n";
 
 std::string CellTitle(const TS_Glyph& glyph, const char* when) {
   char code[16];
@@ -60,10 +63,19 @@ int RunReformCommand(HostContext& context, const CommandArgs& args) {
   std::vector<std::string> inputs;
   std::string outPath, picturePath;
   int chosen = -1;
+  int editCode = -1;
+  std::string editPath;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--stroke") {
+    if (a == "--edit") {
+      if (i + 2 >= args.size() || !ParseIndex(args[i + 1], editCode)) {
+        context.err << "reform: --edit needs a part code and an SVG path\n" << kUsage;
+        return 2;
+      }
+      editPath = args[i + 2];
+      i += 2;
+    } else if (a == "--stroke") {
       if (!hasValue || !ParseIndex(args[i + 1], chosen)) {
         context.err << "reform: --stroke needs a stroke index (0 is the first stroke)\n" << kUsage;
         return 2;
@@ -96,6 +108,7 @@ int RunReformCommand(HostContext& context, const CommandArgs& args) {
     return 1;
   }
 
+  if (editCode >= 0 && chosen < 0) chosen = 0;
   boost::shared_ptr<TS_Stroke> stroke;
   boost::shared_ptr<TS_Glyph> source;
   int strokeIndex = -1;
@@ -118,6 +131,25 @@ int RunReformCommand(HostContext& context, const CommandArgs& args) {
                                 : " has no stroke with a flagged part (flag 1 marks an edited part)")
                 << "\n";
     return 1;
+  }
+  if (editCode >= 0) {
+    boost::shared_ptr<TS_Contour> shape;
+    try {
+      shape = glyphfile::ContourFromSvgPath(editPath, editCode, 1);
+    } catch (const glyphfile::GlyphFileError& e) {
+      context.err << "reform: --edit: " << e.what() << "\n";
+      return 1;
+    }
+    bool found = false;
+    for (auto& part : *stroke->Parts())
+      if (part && part->Code() == editCode && !found) {
+        part = shape;
+        found = true;
+      }
+    if (!found) {
+      context.err << "reform: the edited stroke has no part " << editCode << "\n";
+      return 1;
+    }
   }
   context.out << "edited stroke " << strokeIndex << " of " << CellTitle(*source, "") << "code "
               << stroke->Code() << " class " << (stroke->Code() >> 8) << ", " << stroke->Parts()->size()
