@@ -11,6 +11,7 @@
 #include "interface/ModuleState.h"
 #include "interface/StrokeReform.h"
 #include "tests/analysis/ContourFixtures.h"
+#include "tests/reform/ReformFixtures.h"
 
 namespace {
 
@@ -152,18 +153,9 @@ boost::shared_ptr<TS_Stroke> EditedBar(uint8_t headFlag) {
   TSS_StrokeDismantling(*stroke->Outline(), stroke->Parts());
   for (auto& part : *stroke->Parts()) {
     if (part->Code() != 0) continue;
-    RecordContour head, bevelled;
+    RecordContour head;
     ContourToRecords(part, &head);
-    for (const CurveRecord& r : head) {
-      if (r.P(1) == Point16(100, 450)) {
-        bevelled.emplace_back(kKindLine, r.P(0), Point16(130, 450));
-        bevelled.emplace_back(kKindLine, Point16(130, 450), Point16(100, 480));
-      } else if (r.P(0) == Point16(100, 450)) {
-        bevelled.emplace_back(kKindLine, Point16(100, 480), r.P(1));
-      } else {
-        bevelled.push_back(r);
-      }
-    }
+    RecordContour bevelled = Bevelled(head, Point16(100, 450), Point16(130, 450), Point16(100, 480));
     RecordsToContour(&bevelled, part);
     part->SetFlag(headFlag);
   }

@@ -11,6 +11,7 @@
 #include "kernel/CurveTool.h"
 #include "reform/StrokeAdjuster.h"
 #include "tests/analysis/ContourFixtures.h"
+#include "tests/reform/ReformFixtures.h"
 
 namespace {
 
@@ -112,21 +113,7 @@ class StrokeAdjusterRun : public ::testing::Test {
   }
 
   // The head part with its upper-left corner (100, 450) bevelled.
-  void BevelHead() {
-    RecordContour& head = *parts[0];
-    RecordContour bevelled;
-    for (const CurveRecord& r : head) {
-      if (r.P(1) == Point16(100, 450)) {
-        bevelled.emplace_back(kKindLine, r.P(0), Point16(130, 450));
-        bevelled.emplace_back(kKindLine, Point16(130, 450), Point16(100, 480));
-      } else if (r.P(0) == Point16(100, 450)) {
-        bevelled.emplace_back(kKindLine, Point16(100, 480), r.P(1));
-      } else {
-        bevelled.push_back(r);
-      }
-    }
-    head = bevelled;
-  }
+  void BevelHead() { *parts[0] = Bevelled(*parts[0], Point16(100, 450), Point16(130, 450), Point16(100, 480)); }
 
   StrokeKeyPointMap templates;
   RecordContourList parts;
@@ -269,19 +256,7 @@ TEST(StrokeAdjusterRunHeadHook, AppliesTheTailPartAtTheTailEnd) {
   ASSERT_EQ(kinds, std::vector<int>({kPieceEnd, kPieceHook}));
 
   // The tail (the top end) with its corner (550, 100) bevelled.
-  RecordContour& tail = *parts[0];
-  RecordContour bevelled;
-  for (const CurveRecord& r : tail) {
-    if (r.P(1) == Point16(550, 100)) {
-      bevelled.emplace_back(kKindLine, r.P(0), Point16(550, 130));
-      bevelled.emplace_back(kKindLine, Point16(550, 130), Point16(520, 100));
-    } else if (r.P(0) == Point16(550, 100)) {
-      bevelled.emplace_back(kKindLine, Point16(520, 100), r.P(1));
-    } else {
-      bevelled.push_back(r);
-    }
-  }
-  tail = bevelled;
+  *parts[0] = Bevelled(*parts[0], Point16(550, 100), Point16(550, 130), Point16(520, 100));
 
   std::vector<int> flags{1, 0};
   std::vector<int> modes;
