@@ -114,6 +114,44 @@ class StrokeAdjuster {
   // difference; the values may be moved toward 0.
   void AdjustArmWidths(double* dw1, double* dw2);
 
+  // ---- Turn reform ----------------------------------------------------
+  // Carries the edited turn in the working stroke onto the outline's turn
+  // whose junction is at cut: 1 when the outline was rebuilt or the turn
+  // was handed to the hook fitter, 0 with the outline untouched otherwise.
+  int ReformTurn(Point16 cut);
+  // The class the hook fitter gets for this turn, or 0 when the turn is
+  // reformed here: hook classes keep theirs (a near-horizontal first record
+  // running right makes it the flat hook, 11), and any turn that starts near
+  // horizontal is a flat hook.
+  int TurnHookClass() const;
+  // Sets workingCornerSharp from the bulge of the working stroke's corner.
+  void UpdateSharpCornerFlag();
+  // Turns the working stroke so that its arm leaves the corner in the
+  // direction of the piece's arm, when the two differ by a few degrees.
+  void RotateToPiece();
+  // The offset between the outer corners of the working stroke and the
+  // piece, where both flanks run smooth enough to show one.
+  int KeyPointOffset(int* dx, int* dy);
+  // Puts the offset on the working corner's apex (a round corner that may
+  // stand in for a sharp one) or its start.
+  void SmoothCorner(Point16 cut, int* dx, int* dy);
+  // The outline record and parameter of every point within 30 of it.
+  int CollectNearPoints(std::vector<int>* records, std::vector<double>* params, const std::vector<Point16>& points);
+  // Lays the working records at the four anchors onto their outline matches.
+  void MoveFourKeyPoints(const std::vector<std::pair<int, double>>& matches, const std::vector<Point16>& anchors);
+  void MoveKeyPoint(std::pair<int, double> match, Point16 anchor, int side, int checkSmooth);
+  // The outline's record a up to ta, the working flank (side 1: flank 1,
+  // side 0: flank 2), and record c from tc on, appended to out.
+  void AssemblePiece(int a, int c, double ta, double tc, RecordContour* out, int side);
+  // Replaces the outline's two flanks at the turn by the working flanks
+  // between the four matches (anchor order: start and end of flank 1, start
+  // and end of flank 2). 1 when rebuilt; 0 with the outline untouched when
+  // the matches do not come in that cyclic order around the outline or more
+  // than 100 outline records would be copied.
+  int RebuildAtMatches(const std::vector<std::pair<int, double>>& matches);
+  int WorkingCornerSharp() const { return workingCornerSharp; }
+  int WorkingEndsCounterClockwise() const { return workingEndsCounterClockwise; }
+
   // ---- Whole-stroke replacement by reference ----------------------------
   // Fits the reference's key points onto the outline's and carries the shape
   // onto the outline by the same map; when they do not pair, the shape goes
@@ -152,8 +190,6 @@ class StrokeAdjuster {
   int ReformHook();
   // Snaps every record's start onto the end of the record before it.
   static void CloseGaps(RecordContour* contour);
-  // The turn reform at the cut point on the outline (its own source).
-  int ReformTurn(Point16 cut);
 
  private:
   RecordContour* outline = nullptr;
@@ -186,3 +222,24 @@ class StrokeAdjuster {
   Point16 tailEndPoint;
   const NestingMap* glyphNesting = nullptr;
 };
+
+// ---- Turn reform helpers, free functions on any contour -----------------
+
+// Where a record read as a line unless it is a cubic ends (P3 or P1): the
+// records that offsetting and fitting make are lines and cubics.
+Point16 CubicOrLineEnd(const CurveRecord& r);
+// Makes r end at p in the point that holds its end for its kind.
+void SetRecordEnd(CurveRecord& r, Point16 p);
+
+// a - b for two chord angles (degrees, folded into [0, 180)), the short way
+// round, in [-90, 90): lines that read 179 and 1 are 2 apart, not 178.
+double ChordAngleDifference(double a, double b);
+// Where the two arm directions of a turn shape meet (its outer corner): the
+// normals of the cut chords at the outer ends of the two cuts. 0 when the
+// cuts are not found or a flank turns sharply.
+int IntersectKeyDirections(RecordContour* shape, int* firstCut, int* secondCut, Point2d* meet);
+// Carries a move of record k's end (side 0, forward) or start (side 1,
+// backward) along the contour until a record can absorb it.
+void MoveStrokeEnd(RecordContour* contour, int k, double dx, double dy, int side);
+// Pulls P1 of a cubic onto its chord when the controls straddle the chord.
+void FixControlSide(CurveRecord* record);

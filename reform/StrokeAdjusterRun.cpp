@@ -23,14 +23,6 @@ constexpr double kRoundTurnBulge = 0.15;
 // is fitted as a flat hook.
 constexpr double kFlatHookDegrees = 2.0;
 
-// The distance of two chord angles in [0, 180), taken the short way round:
-// chords at 179 and 1 degrees are 2 apart.
-double ChordAngleGap(double a, double b) {
-  double d = std::fabs(a - b);
-  while (d >= 180.0) d -= 180.0;
-  return d > 90.0 ? 180.0 - d : d;
-}
-
 bool IsRecordOf(const RecordContour* contour, int index) {
   return contour && index >= 0 && index < static_cast<int>(contour->size());
 }
@@ -219,7 +211,8 @@ int StrokeAdjuster::ReformEnd(int isHead) {
 
 int StrokeAdjuster::ReformHook() {
   if (!workingStroke || workingStroke->size() < 2 || !outline || outline->empty()) return 1;
-  const bool flat = ChordAngleGap((*workingStroke)[1].ChordAngle(), 0.0) < kFlatHookDegrees;
+  // Taken the short way round: a chord that reads 179 lies 1 from the horizontal.
+  const bool flat = std::fabs(ChordAngleDifference((*workingStroke)[1].ChordAngle(), 0.0)) < kFlatHookDegrees;
   const int cls = flat ? 11 : strokeClass;
   // The flat hook probes from the record before the tail end; without one,
   // the last junction. With neither, the tail end point itself: no record
