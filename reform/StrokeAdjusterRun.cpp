@@ -89,6 +89,9 @@ void StrokeAdjuster::Run() {
   if (kinds.size() != pieceCount || pieceCount + 2 * static_cast<size_t>(turnCount) != partCount) return finish();
   int hooks = 0;
   for (int kind : kinds) hooks += kind == kPieceHook ? 1 : 0;
+  // A stroke has two ends, so two hooks at most; more would put the first
+  // turn before the pieces.
+  if (hooks > 2) return finish();
   const int ends = 2 - hooks;
   firstPiece = pieces[0];
   secondPiece = pieces[1];
