@@ -37,6 +37,28 @@ class StrokeShapeDistance {
   // kMissingStroke when either stroke is null.
   double Distance() const;
 
+  // The arc-length samples Distance() takes of one stroke.
+  static std::vector<Point2d> Samples(const RecordContour& stroke);
+
+  // One stroke sampled and measured once, for a stroke that is compared
+  // with many others (a distance matrix, a nearest-exemplar search).
+  struct Prepared {
+    std::vector<Point2d> points;  // the samples
+    Point2d centre;               // their centroid
+    std::vector<double> radius;   // each sample's distance to the centre
+    std::vector<int> sector;      // each sample's sector around the centre
+    // Samples whose sector a centre moved by rounding noise could change
+    // (near a sector boundary or on the centre).
+    std::vector<unsigned char> unsteadySector;
+    double maxRadius = 0.0;
+    // Samples within rounding noise of the largest radius.
+    std::vector<int> farthest;
+  };
+  static Prepared Prepare(const RecordContour& stroke);
+  // The same bits as Distance() of the two strokes prepared, without
+  // resampling either or taking an angle per sample and pair.
+  static double Distance(const Prepared& a, const Prepared& b);
+
   // The mean point; (0, 0) for no points.
   static Point2d Centroid(const std::vector<Point2d>& points);
   static std::vector<double> RadialDistances(const std::vector<Point2d>& points, Point2d centre);
