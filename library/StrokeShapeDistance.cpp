@@ -1,7 +1,9 @@
 #include "library/StrokeShapeDistance.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "analysis/ContourAnalyzer.h"
 #include "kernel/Numeric.h"
@@ -28,6 +30,8 @@ double ChiSquareOf(const int* a, std::size_t na, const int* b, std::size_t nb) {
   for (std::size_t i = 0; i < na; ++i) {
     const int64_t ai = a[i], bi = i < nb ? b[i] : 0;
     // Counts are squared as integers, wide enough never to overflow.
+    // A bin empty in both adds +0, which leaves the sum's bits alone.
+    if (ai + bi == 0) continue;
     const int64_t diff = ai - bi;
     sum += static_cast<double>(diff * diff) / (static_cast<double>(ai + bi) + StrokeShapeDistance::kChiSquareGuard);
   }
@@ -42,8 +46,7 @@ double ChiSquareOf(const int* a, std::size_t na, const int* b, std::size_t nb) {
 // ring or sector is taken from the prepared values only where that noise
 // cannot cross a bin boundary; elsewhere the sample is measured as
 // Distance() measures it.
-constexpr double kRadiusNoise = 1e-7;      // in glyph units, for the farthest samples
-constexpr double kRingMargin = 1e-7;       // in ring widths (at least 2 units each)
+constexpr double kRadiusNoise = 1e-7;      // in glyph units
 constexpr double kSectorMargin = 1e-6;     // in sector widths (about 0.52 radians each)
 constexpr double kSteadyRadius = 0.01;     // nearer the centre an angle is noise
 
@@ -72,25 +75,76 @@ std::vector<Point2d> StrokeShapeDistance::Samples(const RecordContour& stroke) {
   return points;
 }
 
+namespace {
+
+// Running counts per sector over the samples in order, 12 per step.
+void RunningCounts(const std::vector<int>& order, const std::vector<int>& sector, std::vector<int>* count) {
+  const int k = StrokeShapeDistance::kSectors;
+  count->assign((order.size() + 1) * k, 0);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    std::copy(count->begin() + i * k, count->begin() + (i + 1) * k, count->begin() + (i + 1) * k);
+    ++(*count)[(i + 1) * k + sector[order[i]]];
+  }
+}
+
+// The first position in sorted radii that is not below r.
+int FirstAtLeast(const std::vector<double>& radii, double r) {
+  return static_cast<int>(std::lower_bound(radii.begin(), radii.end(), r) - radii.begin());
+}
+
+// The next double above a positive one, and the one below.
+double NextUp(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  ++bits;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+double NextDown(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  --bits;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+}  // namespace
+
 StrokeShapeDistance::Prepared StrokeShapeDistance::Prepare(const RecordContour& stroke) {
   Prepared p;
   p.points = Samples(stroke);
   p.centre = Centroid(p.points);
   const std::size_t n = p.points.size();
-  p.radius.resize(n);
+  std::vector<double> radius(n);
   p.sector.resize(n);
-  p.unsteadySector.resize(n);
+  std::vector<int> counted, steady;
   const double sectorWidth = kFullTurn / kSectors;
   for (std::size_t i = 0; i < n; ++i) {
     const double r = DistanceTo(p.points[i], p.centre);
     const double folded = FoldedAngle(p.points[i], p.centre);
-    p.radius[i] = r;
+    radius[i] = r;
     p.sector[i] = SectorOf(folded);
-    p.unsteadySector[i] = r < kSteadyRadius || NearWhole(folded / sectorWidth, kSectorMargin);
     if (r > p.maxRadius) p.maxRadius = r;
+    const bool inSector = p.sector[i] >= 0 && p.sector[i] < kSectors;
+    if (inSector) counted.push_back(static_cast<int>(i));
+    // Moved onto another centre, a sample next to a sector boundary, or on
+    // the centre itself, may change sectors by rounding.
+    if (inSector && r >= kSteadyRadius && !NearWhole(folded / sectorWidth, kSectorMargin))
+      steady.push_back(static_cast<int>(i));
+    else
+      p.unsteady.push_back(static_cast<int>(i));
   }
   for (std::size_t i = 0; i < n; ++i)
-    if (p.radius[i] >= p.maxRadius - kRadiusNoise) p.farthest.push_back(static_cast<int>(i));
+    if (radius[i] >= p.maxRadius - kRadiusNoise) p.farthest.push_back(static_cast<int>(i));
+
+  auto byRadius = [&radius](int x, int y) { return radius[x] < radius[y]; };
+  std::stable_sort(counted.begin(), counted.end(), byRadius);
+  std::stable_sort(steady.begin(), steady.end(), byRadius);
+  for (int i : counted) p.firstRadius.push_back(radius[i]);
+  RunningCounts(counted, p.sector, &p.firstCount);
+  for (int i : steady) p.secondRadius.push_back(radius[i]);
+  p.secondSample = steady;
+  RunningCounts(steady, p.sector, &p.secondCount);
   return p;
 }
 
@@ -98,7 +152,7 @@ double StrokeShapeDistance::Distance(const Prepared& a, const Prepared& b) {
   const Point2d ca = a.centre, cb = b.centre;
   const double dx = ca.x - cb.x, dy = ca.y - cb.y;
   // b's sample i where Distance() puts it.
-  auto moved = [&](std::size_t i) { return Point2d(b.points[i].x + dx, b.points[i].y + dy); };
+  auto moved = [&](int i) { return Point2d(b.points[i].x + dx, b.points[i].y + dy); };
 
   double radius = a.maxRadius;
   for (int i : b.farthest) {
@@ -107,25 +161,49 @@ double StrokeShapeDistance::Distance(const Prepared& a, const Prepared& b) {
   }
   const double ringWidth = radius / kRings + 2.0;
 
+  // reach[r] is the least distance at which trunc(distance / ringWidth)
+  // becomes r + 1. Division is monotonic, so a distance lies in ring r
+  // exactly when it reaches reach[r - 1] and not reach[r]: the division's
+  // very ring without a division per sample. Ring 5 lies outside.
+  double reach[kRings];
+  for (int r = 1; r <= kRings; ++r) {
+    double t = r * ringWidth;
+    while (t / ringWidth >= r) t = NextDown(t);
+    while (t / ringWidth < r) t = NextUp(t);
+    reach[r - 1] = t;
+  }
+  auto ringOf = [&reach](double d) {
+    int ring = 0;
+    for (double t : reach) ring += d >= t;
+    return ring;
+  };
+
   int ha[kBins] = {}, hb[kBins] = {};
-  for (std::size_t i = 0; i < a.points.size(); ++i) {
-    const int ring = TruncateTowardZero(a.radius[i] / ringWidth);
-    const int sector = a.sector[i];
-    if (ring < 0 || ring >= kRings || sector < 0 || sector >= kSectors) continue;
-    ++ha[ring * kSectors + sector];
+  // The first stroke's samples stand where Distance() measures them.
+  for (int r = 0, from = 0; r < kRings; ++r) {
+    const int to = FirstAtLeast(a.firstRadius, reach[r]);
+    for (int s = 0; s < kSectors; ++s) ha[r * kSectors + s] = a.firstCount[to * kSectors + s] - a.firstCount[from * kSectors + s];
+    from = to;
   }
-  for (std::size_t i = 0; i < b.points.size(); ++i) {
-    const double q = b.radius[i] / ringWidth;
-    int ring = TruncateTowardZero(q), sector = b.sector[i];
-    const bool ringSteady = !NearWhole(q, kRingMargin);
-    if (!ringSteady || b.unsteadySector[i]) {
-      const Point2d p = moved(i);
-      if (!ringSteady) ring = TruncateTowardZero(DistanceTo(p, ca) / ringWidth);
-      if (b.unsteadySector[i]) sector = SectorOf(FoldedAngle(p, ca));
-    }
-    if (ring < 0 || ring >= kRings || sector < 0 || sector >= kSectors) continue;
-    ++hb[ring * kSectors + sector];
+  // The second stroke's, measured around its own centre, keep their ring
+  // where rounding noise cannot carry them across a ring's reach; those
+  // next to a reach, and those of unsteady sector, are measured as
+  // Distance() measures them.
+  auto countMoved = [&](int i, bool sectorSteady) {
+    const Point2d p = moved(i);
+    const int ring = ringOf(DistanceTo(p, ca));
+    const int sector = sectorSteady ? b.sector[i] : SectorOf(FoldedAngle(p, ca));
+    if (ring < kRings && sector >= 0 && sector < kSectors) ++hb[ring * kSectors + sector];
+  };
+  for (int r = 0, from = 0; r < kRings; ++r) {
+    const int near = FirstAtLeast(b.secondRadius, reach[r] - kRadiusNoise);
+    const int past = FirstAtLeast(b.secondRadius, reach[r] + kRadiusNoise);
+    for (int s = 0; s < kSectors; ++s)
+      hb[r * kSectors + s] += b.secondCount[near * kSectors + s] - b.secondCount[from * kSectors + s];
+    for (int k = near; k < past; ++k) countMoved(b.secondSample[k], true);
+    from = past;
   }
+  for (int i : b.unsteady) countMoved(i, false);
   return ChiSquareOf(ha, kBins, hb, kBins);
 }
 

@@ -39,6 +39,12 @@ RecordContour Moved(RecordContour c, int dx, int dy) {
   return c;
 }
 
+// The records of a, then those of b: two loops as one sample set.
+RecordContour Joined(RecordContour a, const RecordContour& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // The bin of the single point p in a histogram around the origin.
 int BinOf(Point2d p, double radius) {
   const std::vector<int> h = StrokeShapeDistance::PolarHistogram({p}, Point2d(0, 0), radius);
@@ -265,6 +271,15 @@ TEST(StrokeShapeDistance, PreparedStrokesGiveTheSameBits) {
       Lines({{0, 0}, {0, 20}, {40, 20}, {40, 0}}),
       Lines({{-32000, -32000}, {-32000, 32000}, {32000, 32000}, {32000, -32000}}),
       Lines({{5, 5}, {6, 5}, {6, 6}}),
+      // Around their centres the turned square's corners lie 10 out, off
+      // every sector boundary, which against the diamond around it (radius
+      // 40, rings 10 wide) is a ring boundary; the upright square's side
+      // midpoints lie on sector boundaries.
+      Joined(Lines({{140, 100}, {100, 140}, {60, 100}, {100, 60}}), Lines({{106, 108}, {92, 106}, {94, 92}, {108, 94}})),
+      Lines({{106, 108}, {92, 106}, {94, 92}, {108, 94}}),
+      Joined(Lines({{140, 100}, {100, 140}, {60, 100}, {100, 60}}), Lines({{90, 90}, {90, 110}, {110, 110}, {110, 90}})),
+      Lines({{90, 90}, {90, 110}, {110, 110}, {110, 90}}),
+      Lines({{0, 0}, {0, 20}, {20, 20}, {20, 0}}),
       Bar(),
       TurnL(),
       Moved(TurnL(), 333, -71),
