@@ -93,12 +93,6 @@ class CFontQRX {
   // Deletes every contour and empties the list. Returns 1.
   static int FreeContours(RecordContourList* list);
 
-  // --- Stroke labels ---------------------------------------------------
-
-  // Renders every contour of the library to a bitmap and has the stroke
-  // classifier write the label file. 0 when the library cannot be mapped.
-  static int RecognizeStrokes(const std::string& libraryPath, const std::string& labelPath);
-
   // --- Stroke label file (CFontQRXLabels.cpp) -------------------------------
 
   // Rewrites the label file (one line per glyph: its code in hexadecimal,

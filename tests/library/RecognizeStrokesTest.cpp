@@ -34,13 +34,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-struct MessageCapture {
-  MessageCapture() { platform::SetMessageSink(&Collect, this); }
-  ~MessageCapture() { platform::SetMessageSink(nullptr, nullptr); }
-  static void Collect(const char* text, void* self) { static_cast<MessageCapture*>(self)->shown.push_back(text); }
-  std::vector<std::string> shown;
-};
-
 class RecognizeStrokes : public ::testing::Test {
  protected:
   void SetUp() override {
