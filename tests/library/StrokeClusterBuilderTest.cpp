@@ -9,59 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include "library/ClusterFixture.h"
 #include "library/QrxFixture.h"
 #include "library/StrokeClusterBuilder.h"
 
 namespace {
 
+using namespace clusterfix;
 using qrxfix::Bytes;
 using qrxfix::Cat;
 using qrxfix::Polygon;
-
-Bytes Glyph(std::initializer_list<Bytes> contours) {
-  Bytes out = Cat(contours);
-  const Bytes end = qrxfix::End();
-  out.insert(out.end(), end.begin(), end.end());
-  return out;
-}
-
-std::string Text(const Bytes& b) { return std::string(b.begin(), b.end()); }
-Bytes FromText(const std::string& s) { return Bytes(s.begin(), s.end()); }
-
-// The strokes of the three-glyph library. E is C moved, so the two are at
-// distance 0 and the first of them wins a nearest search.
-const Bytes kA = Polygon({{0, 0}, {0, 100}, {100, 100}, {100, 0}});
-const Bytes kB = Polygon({{200, 0}, {200, 40}, {600, 40}, {600, 0}});
-const Bytes kC = Polygon({{0, 0}, {0, 200}, {150, 200}});
-// A cubic in disk order (start, first control, end, second control) and a
-// line of kind 7, which the writer stores as kind 1.
-const Bytes kD = Cat({qrxfix::DiskCubic({300, 300}, {320, 250}, {400, 300}, {380, 250}),
-                      qrxfix::Rec(7, {400, 300}, {300, 300})});
-const Bytes kDWritten = Cat({qrxfix::DiskCubic({300, 300}, {320, 250}, {400, 300}, {380, 250}),
-                             qrxfix::Rec(1, {400, 300}, {300, 300})});
-const Bytes kE = Polygon({{500, 500}, {500, 700}, {650, 700}});
-
-Bytes ThreeGlyphs() {
-  return qrxfix::Library({{0x4e00, Glyph({kA, kB})}, {0x4e01, Glyph({kC, kD})}, {0x4e02, Glyph({kE})}});
-}
-
-// A library as the writer makes it from source: the source's header with
-// the count and length set, index entries carrying header bytes 18-19 and
-// 22-23, then one block per glyph.
-Bytes WrittenLibrary(const Bytes& source, const std::vector<std::pair<uint32_t, Bytes>>& glyphs) {
-  Bytes out(source.begin(), source.begin() + 26);
-  qrxfix::Set32(&out, 10, static_cast<uint32_t>(glyphs.size()));
-  uint32_t offset = static_cast<uint32_t>(26 + 12 * glyphs.size());
-  for (const auto& g : glyphs) {
-    qrxfix::Put32(&out, g.first);
-    qrxfix::Put32(&out, offset);
-    out.insert(out.end(), {source[18], source[19], source[22], source[23]});
-    offset += static_cast<uint32_t>(g.second.size());
-  }
-  for (const auto& g : glyphs) out.insert(out.end(), g.second.begin(), g.second.end());
-  qrxfix::Set32(&out, 6, static_cast<uint32_t>(out.size()));
-  return out;
-}
 
 struct RunResult {
   int result;
@@ -86,33 +43,15 @@ RunResult RunBuilder(const qrxfix::TempDir& dir, const std::string& labels, cons
 
 }  // namespace
 
-// Labels 1 and 3 have two members each and 5 one, so every member is an
-// exemplar (ids label << 8 | number, numbered in member order, labels
-// ascending). The first 4e00 line is replaced by the second (codes in either
-// case), the comment line is skipped, and 4e02's second label has no
-// contour: its member is dropped and the label is kept as read.
+// The hand-worked run (ClusterFixture.h), with a first 4e00 line that the
+// second replaces (codes in either case) and a comment line skipped.
 TEST(StrokeClusterBuilder, ThreeGlyphLibraryGivesTheHandWorkedFiles) {
   qrxfix::TempDir dir;
-  const Bytes source = ThreeGlyphs();
-  const RunResult r = RunBuilder(dir, "4E00 7 7\n# not a glyph\n4e01 1 5\n4e02 1 9\n4e00 3 3\n", source);
+  const RunResult r = RunBuilder(dir, std::string("4E00 7 7\n# not a glyph\n") + kLabels, ThreeGlyphs());
   EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.stokeFrom,
-            " 256 19969    0\n"
-            " 257 19970    0\n"
-            " 768 19968    0\n"
-            " 769 19968    1\n"
-            "1280 19969    1\n");
-  // E is nearest both exemplars of label 1 at distance 0: the first wins.
-  EXPECT_EQ(r.cluster,
-            "19968 768 769 \n"
-            "19969 256 1280 \n"
-            "19970 256 9 \n");
-  const Bytes end = qrxfix::End();
-  EXPECT_EQ(r.library, WrittenLibrary(source, {{256, Cat({kC, end})},
-                                               {257, Cat({kE, end})},
-                                               {768, Cat({kA, end})},
-                                               {769, Cat({kB, end})},
-                                               {1280, Cat({kDWritten, end})}}));
+  EXPECT_EQ(r.stokeFrom, kStokeFrom);
+  EXPECT_EQ(r.cluster, kCluster);
+  EXPECT_EQ(r.library, ExemplarLibrary());
 }
 
 // Six strokes of one label in two clear kinds (bars of slightly different
