@@ -21,3 +21,8 @@ echo "== dismantle: every stroke of the bundled real glyphs cut into its parts"
 build/release/vorlane_host dismantle -o build/release/parts.json --svg build/release/parts.svg data/glyphs/*.json \
   > build/release/dismantle-glyphs.txt
 echo "$(grep -c ': [1-9][0-9]* parts' build/release/dismantle-glyphs.txt) of $(grep -c '^  stroke' build/release/dismantle-glyphs.txt) strokes cut into parts: build/release/dismantle-glyphs.txt, build/release/parts.json, build/release/parts.svg"
+echo "== cluster: the bundled glyphs clustered (classifier labels, exemplars per label)"
+build/release/vorlane_host cluster -d build/release/cluster -o build/release/clustered.json \
+  --svg build/release/exemplars.svg data/glyphs/*.json > build/release/cluster-glyphs.txt
+head -1 build/release/cluster-glyphs.txt
+echo "build/release/clustered.json, build/release/exemplars.svg, build/release/cluster/ (strokeCluster.qrx, stokeFrom.txt, labels_cluster.txt)"
