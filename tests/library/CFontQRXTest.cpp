@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/MessageSink.h"
+#include "MessageCapture.h"
 #include "library/QrxFixture.h"
 
 using namespace qrxfix;
@@ -50,7 +50,7 @@ std::vector<std::size_t> ParseSizes(const Bytes& block) {
   return out.Sizes();
 }
 
-using qrxfix::MessageCapture;
+using testmessages::MessageCapture;
 
 const Bytes kSquare = Polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
 const Bytes kTriangle = Polygon({{200, 0}, {300, 0}, {250, 80}});

@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "kernel/CurveRecord.h"
-#include "platform/MessageSink.h"
 
 namespace qrxfix {
 
@@ -124,13 +123,5 @@ inline Bytes ReadFile(const std::string& path) {
   std::fclose(f);
   return b;
 }
-
-// Collects what the message sink shows while it lives.
-struct MessageCapture {
-  MessageCapture() { platform::SetMessageSink(&Collect, this); }
-  ~MessageCapture() { platform::SetMessageSink(nullptr, nullptr); }
-  static void Collect(const char* text, void* self) { static_cast<MessageCapture*>(self)->shown.push_back(text); }
-  std::vector<std::string> shown;
-};
 
 }  // namespace qrxfix

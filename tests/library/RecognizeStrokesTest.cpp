@@ -13,7 +13,7 @@
 #include "library/CFontQRX.h"
 #include "library/QrxFixture.h"
 #include "library/StrokeImageRecognizer.h"
-#include "platform/MessageSink.h"
+#include "MessageCapture.h"
 #include "platform/ModulePath.h"
 #include "TestProcess.h"
 
@@ -96,14 +96,14 @@ TEST_F(RecognizeStrokes, KeepsWhatTheScratchFolderAlreadyHeld) {
 
 TEST_F(RecognizeStrokes, AClassifierThatCannotStartIsReportedAndTheRunGoesOn) {
   StrokeImageRecognizer::SetClassifierPath(dir_.File("no-such-classifier"));
-  MessageCapture messages;
+  testmessages::MessageCapture messages;
   EXPECT_EQ(CFontQRX::RecognizeStrokes(library_, labels_), 1);
   EXPECT_EQ(messages.shown, std::vector<std::string>{"识别失败!"});
   EXPECT_FALSE(fs::exists(folder_ + "/Temp"));
 }
 
 TEST_F(RecognizeStrokes, ALibraryThatCannotBeMappedRendersNothing) {
-  MessageCapture messages;
+  testmessages::MessageCapture messages;
   EXPECT_EQ(CFontQRX::RecognizeStrokes(folder_ + "/missing.qrx", labels_), 0);
   EXPECT_EQ(messages.shown, std::vector<std::string>{"文件加载失败"});
   EXPECT_FALSE(fs::exists(labels_ + ".args"));

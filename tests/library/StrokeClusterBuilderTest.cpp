@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MessageCapture.h"
 #include "library/ClusterFixture.h"
 #include "library/QrxFixture.h"
 #include "library/StrokeClusterBuilder.h"
@@ -156,7 +157,7 @@ TEST(StrokeClusterBuilder, MissingInputsStillGiveTheFiles) {
   }
   {
     qrxfix::TempDir dir;
-    qrxfix::MessageCapture messages;
+    testmessages::MessageCapture messages;
     const RunResult r = RunBuilder(dir, "4e00 3 3\n4e01 1\n", Bytes());
     EXPECT_EQ(r.result, 0);  // no library written
     EXPECT_EQ(r.stokeFrom, "");

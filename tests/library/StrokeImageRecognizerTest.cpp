@@ -14,7 +14,6 @@
 #include "library/CFontQRX.h"
 #include "library/QrxFixture.h"
 #include "platform/BmpFile.h"
-#include "platform/MessageSink.h"
 
 namespace fs = std::filesystem;
 
@@ -43,13 +42,6 @@ int CountBelow(const platform::GreyImage& image, int grey) {
   for (uint8_t p : image.pixels) n += p < grey;
   return n;
 }
-
-struct MessageCapture {
-  MessageCapture() { platform::SetMessageSink(&Collect, this); }
-  ~MessageCapture() { platform::SetMessageSink(nullptr, nullptr); }
-  static void Collect(const char* text, void* self) { static_cast<MessageCapture*>(self)->shown.push_back(text); }
-  std::vector<std::string> shown;
-};
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// vorlane-cluster-all [-d FOLDER] GLYPHFOLDER|GLYPHFILE...
+// vorlane-cluster-all [-d FOLDER] [--classifier PROGRAM] GLYPHFOLDER|GLYPHFILE...
 // Clusters the strokes of a whole glyph collection, as the clustering
 // export does, one stage after the other with its progress on the terminal
 // (stage, glyphs or labels done, time left) and the time each stage took:
@@ -9,7 +9,8 @@
 // labels_cluster.txt, stokeFrom.txt and strokeCluster.qrx.
 //
 // The classifier is the one the library starts (vorlane/RecogStroke/
-// classification beside this program).
+// classification beside this program) unless --classifier names another
+// program that takes the same two arguments.
 
 #include <unistd.h>
 
@@ -86,12 +87,14 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "-d" && i + 1 < argc)
       folder = argv[++i];
+    else if (a == "--classifier" && i + 1 < argc)
+      StrokeImageRecognizer::SetClassifierPath(argv[++i]);
     else
       args.push_back(a);
   }
   const std::vector<std::string> files = GlyphFiles(args);
   if (files.empty()) {
-    std::fprintf(stderr, "usage: %s [-d FOLDER] GLYPHFOLDER|GLYPHFILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [-d FOLDER] [--classifier PROGRAM] GLYPHFOLDER|GLYPHFILE...\n", argv[0]);
     return 2;
   }
   std::error_code ec;
@@ -106,8 +109,20 @@ int main(int argc, char** argv) {
   std::vector<Stage> stages;
 
   Clock::time_point t = Clock::now();
+  // A glyph file the library format cannot hold (an outline that would not
+  // read back as itself) is left out with a note rather than stopping the
+  // whole collection.
+  std::vector<std::string> usable;
   std::string error;
-  if (!qrxbuild::BuildGlyphLibrary(files, library, &error)) {
+  progress.Start("checking");
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (qrxbuild::BuildGlyphLibrary({files[i]}, library, &error))
+      usable.push_back(files[i]);
+    else
+      std::fprintf(stderr, "left out: %s\n", error.c_str());
+    progress.Show(static_cast<long>(i + 1), static_cast<long>(files.size()), "files");
+  }
+  if (!qrxbuild::BuildGlyphLibrary(usable, library, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
@@ -178,7 +193,8 @@ int main(int argc, char** argv) {
   stages.push_back({"stroke loading", times.loading});
   stages.push_back({"files", times.files});
 
-  std::printf("%zu glyph files, %u glyphs, %ld bitmaps\n", files.size(), count, bitmaps);
+  std::printf("%zu glyph files (%zu left out), %u glyphs, %ld bitmaps\n", files.size(), files.size() - usable.size(),
+              count, bitmaps);
   for (const Stage& s : stages) std::printf("  %-22s %8.2f s\n", s.name, s.seconds);
   std::printf("  %-22s %8.2f s\n", "all", Since(all));
   std::printf("results in %s: labels.txt, labels_cluster.txt, stokeFrom.txt, strokeCluster.qrx\n", folder.c_str());
