@@ -111,6 +111,100 @@ class StrokeAdjuster {
   // difference; the values may be moved toward 0.
   void AdjustArmWidths(double* dw1, double* dw2);
 
+  // ---- Turn reform ----------------------------------------------------
+  // Carries the edited turn in the working stroke onto the outline's turn
+  // whose junction is at cut: 1 when the outline was rebuilt or the turn
+  // was handed to the hook fitter, 0 with the outline untouched otherwise.
+  int ReformTurn(Point16 cut);
+  // The class the hook fitter gets for this turn, or 0 when the turn is
+  // reformed here: hook classes keep theirs (a near-horizontal first record
+  // running right makes it the flat hook, 11), and any turn that starts near
+  // horizontal is a flat hook.
+  int TurnHookClass() const;
+  // Sets workingCornerSharp from the bulge of the working stroke's corner.
+  void UpdateSharpCornerFlag();
+  // Turns the working stroke so that its arm leaves the corner in the
+  // direction of the piece's arm, when the two differ by a few degrees.
+  void RotateToPiece();
+  // The offset between the outer corners of the working stroke and the
+  // piece, where both flanks run smooth enough to show one.
+  int KeyPointOffset(int* dx, int* dy);
+  // Puts the offset on the working corner's apex (a round corner that may
+  // stand in for a sharp one) or its start.
+  void SmoothCorner(Point16 cut, int* dx, int* dy);
+  // The outline record and parameter of every point within 30 of it.
+  int CollectNearPoints(std::vector<int>* records, std::vector<double>* params, const std::vector<Point16>& points);
+  // Lays the working records at the four anchors onto their outline matches.
+  void MoveFourKeyPoints(const std::vector<std::pair<int, double>>& matches, const std::vector<Point16>& anchors);
+  void MoveKeyPoint(std::pair<int, double> match, Point16 anchor, int side, int checkSmooth);
+  // The outline's record a up to ta, the working flank (side 1: flank 1,
+  // side 0: flank 2), and record c from tc on, appended to out.
+  void AssemblePiece(int a, int c, double ta, double tc, RecordContour* out, int side);
+  // Replaces the outline's two flanks at the turn by the working flanks
+  // between the four matches (anchor order: start and end of flank 1, start
+  // and end of flank 2). 1 when rebuilt; 0 with the outline untouched when
+  // the matches do not come in that cyclic order around the outline or more
+  // than 100 outline records would be copied.
+  int RebuildAtMatches(const std::vector<std::pair<int, double>>& matches);
+  int WorkingCornerSharp() const { return workingCornerSharp; }
+  int WorkingEndsCounterClockwise() const { return workingEndsCounterClockwise; }
+
+  // ---- Further end operations ------------------------------------------
+  // Direct measures that fit the working stroke to a stroke end: `head` 1
+  // works against the head-side piece (firstPiece), 0 against secondPiece.
+  void SetEndPieces(RecordContour* first, RecordContour* second) {
+    firstPiece = first;
+    secondPiece = second;
+  }
+  void SetClassKeyPoints(std::vector<Point16>* keyPoints) { classKeyPoints = keyPoints; }
+  void SetEndRecords(int head, int tail) {
+    headEndRecord = head;
+    tailEndRecord = tail;
+  }
+  // The two cut records of a stroke contour, both as record indices: the
+  // shortest record and the one opposite for 4 records, else the two places
+  // whose neighbours run (anti)parallel closest together. 0 without two.
+  static int FindEndRecords(const RecordContour* c, int* a, int* b);
+  // The chord angles of record 1 of the working stroke and of the piece, or
+  // 0 and 0 when either does not start with a straight cut between
+  // straight-on flanks.
+  void EndAngles(double* workingAngle, double* pieceAngle, int head);
+  // 1 for an end whose template segment runs diagonally (15 to 75 degrees).
+  void TemplateEndFlags(int* first, int* last);
+  // Half the difference of the cut lengths (a - b) and the angle of b's
+  // first flank against a's, the short way round.
+  int CompareFirstRecords(const RecordContour* a, const RecordContour* b, double* dAngle, double* dWidth);
+  // The offset that lays the working flank onto the piece's flank line,
+  // with the component along the flank taken from the boxes.
+  void EndOffset(double* dx, double* dy, int head);
+  // Moves the working stroke onto the piece by their boxes and reports the
+  // further offset to where its cut meets the outline (0 beyond 30).
+  void EndTranslation(double* dx, double* dy, int head);
+  int ReformEndByBoxes(int head);
+  // Turns the working stroke so that its first flank leaves in the piece's
+  // direction.
+  void AlignEndDirection(int head);
+  // Scales the working stroke about the origin so that its cut is as long
+  // as the piece's: along the axis the cut runs on, else both ways.
+  int AxisScale(int head);
+  int RotateAndScaleEnd(int head);
+  // Offsets the flank records on one side of the working stroke (partMode
+  // 1: before the record across from the cut, else after it).
+  int OffsetFlankRecords(double distance);
+  // The offset from the working stroke's corner to the hook piece's.
+  int CornerTranslation(double* dx, double* dy);
+  int MoveByCorners();
+  // Turns the working stroke to the outline's directions at two matches and
+  // moves its cut onto them.
+  void CompareEndTangents(std::vector<int>* records, std::vector<double>* params);
+  // Moves the working stroke by the offset of its point farthest from the
+  // outline onto the outline.
+  void MoveByFarthestPoint(const std::vector<Point16>& points);
+  // Turns c toward the direction the outline takes at (record, t).
+  void RotateToSplitDirection(int record, double t, RecordContour* c);
+  // Appends working records 1 .. last to c, joined at both ends.
+  void SpliceAtEnds(RecordContour* c);
+
  private:
   RecordContour* outline = nullptr;
   int32_t headEndRecord = 0;
@@ -141,3 +235,36 @@ class StrokeAdjuster {
   Point16 headEndPoint;
   Point16 tailEndPoint;
 };
+
+// ---- Turn reform helpers, free functions on any contour -----------------
+
+// Where a record read as a line unless it is a cubic ends (P3 or P1): the
+// records that offsetting and fitting make are lines and cubics.
+Point16 CubicOrLineEnd(const CurveRecord& r);
+// Makes r end at p in the point that holds its end for its kind.
+void SetRecordEnd(CurveRecord& r, Point16 p);
+
+// a - b for two chord angles (degrees, folded into [0, 180)), the short way
+// round, in [-90, 90): lines that read 179 and 1 are 2 apart, not 178.
+double ChordAngleDifference(double a, double b);
+// Where the two arm directions of a turn shape meet (its outer corner): the
+// normals of the cut chords at the outer ends of the two cuts. 0 when the
+// cuts are not found or a flank turns sharply.
+int IntersectKeyDirections(RecordContour* shape, int* firstCut, int* secondCut, Point2d* meet);
+// Carries a move of record k's end (side 0, forward) or start (side 1,
+// backward) along the contour until a record can absorb it.
+void MoveStrokeEnd(RecordContour* contour, int k, double dx, double dy, int side);
+// Pulls P1 of a cubic onto its chord when the controls straddle the chord.
+void FixControlSide(CurveRecord* record);
+// Turns a whole contour by degrees (pi as 3.1415926) about the centre of its
+// box, or about `centre`; turns of 0.01 radians or less are not made.
+void RotateByDegrees(RecordContour* contour, double degrees);
+void RotateByDegreesAbout(RecordContour* contour, double degrees, Point16 centre);
+
+// ---- Further end operation helpers --------------------------------------
+
+// The sort order of the end-record candidates: the smaller distance first.
+bool CompareValueAscending(const std::pair<int, double>& a, const std::pair<int, double>& b);
+// Joins the end of a to the start of b, bending b (bendSecond 1) or a
+// toward the other first when their directions differ moderately.
+void JoinRecordEnds(CurveRecord* a, CurveRecord* b, int bendSecond);
