@@ -51,7 +51,6 @@ FuzzInputBytes ReadInput(const std::string& target, const std::filesystem::path&
 void RunInput(FuzzTargetFn fn, const FuzzInputBytes& bytes, const std::string& name, bool open = false) {
   try {
     fn(bytes.data(), bytes.size());
-    if (open) std::cout << name << ": passes now; move it to regressions/\n";
   } catch (const FuzzCheckFailure& e) {
     if (open)
       std::cout << name << ": still open: " << e.what() << "\n";
