@@ -13,18 +13,8 @@ namespace {
 // The label file's lines by glyph code; a later line for a code replaces an
 // earlier one. False when the file cannot be opened.
 bool ReadLabelLines(const std::string& path, std::map<uint32_t, std::string>* lines) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::string line;
-  std::vector<std::string> tokens;
-  // Lines are read whole, whatever their length, so no label is lost.
-  while (std::getline(file, line)) {
-    labelline::TrimRight(line);
-    CurveTool::SplitString(line, ' ', &tokens);
-    uint32_t code = 0;
-    if (labelline::ReadGlyphCode(tokens[0], &code)) (*lines)[code] = line;
-  }
-  return true;
+  return labelline::ForEachLine(path, [lines](uint32_t code, const std::string& line,
+                                              const std::vector<std::string>&) { (*lines)[code] = line; });
 }
 
 }  // namespace

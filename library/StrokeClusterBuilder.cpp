@@ -1,10 +1,8 @@
 #include "library/StrokeClusterBuilder.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
-#include "kernel/CurveTool.h"
 #include "library/AffinityPropagation.h"
 #include "library/CFontQRX.h"
 #include "library/StrokeLabelLine.h"
@@ -72,16 +70,7 @@ void StrokeClusterBuilder::Report(const char* stage, long done, long total) cons
 
 void StrokeClusterBuilder::ReadLabelFile() {
   StageTimer timer(&times_.files);
-  std::ifstream file(labelPath_, std::ios::binary);
-  if (!file) return;
-  std::string line;
-  std::vector<std::string> tokens;
-  // Lines are read whole, whatever their length, so no label is lost.
-  while (std::getline(file, line)) {
-    labelline::TrimRight(line);
-    CurveTool::SplitString(line, ' ', &tokens);
-    uint32_t code = 0;
-    if (!labelline::ReadGlyphCode(tokens[0], &code)) continue;
+  labelline::ForEachLine(labelPath_, [this](uint32_t code, const std::string&, const std::vector<std::string>& tokens) {
     std::vector<int>& labels = labels_[static_cast<int>(code)];
     labels.clear();
     int label = 0;
@@ -91,7 +80,7 @@ void StrokeClusterBuilder::ReadLabelFile() {
       labels.push_back(label);
       labelSet_.insert(label);
     }
-  }
+  });
 }
 
 std::vector<StrokeClusterBuilder::Origin> StrokeClusterBuilder::CollectMembers(int label) const {
