@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <boost/make_shared.hpp>
+
 #include "host/GlyphFile.h"
 #include "host/SvgWriter.h"
 
@@ -32,6 +34,29 @@ bool ParseIndex(const std::string& text, int& index) {
 }
 
 }  // namespace
+
+void DismantleStrokeForHost(const VorlaneExports& exports, TS_Stroke& stroke) {
+  const int cls = static_cast<int>(stroke.Code() >> 8);
+  if (cls == 5 || cls == 77 || cls == 78) {
+    auto whole = boost::make_shared<TS_Contour>();
+    if (stroke.outline)
+      for (const auto& curve : *stroke.outline->Curves()) {
+        if (!curve) continue;
+        auto copy = boost::make_shared<TS_Curve>();
+        copy->SetKind(curve->Kind());
+        Point2d p[4];
+        curve->GetPoints(p, false);
+        for (int i = 0; i < 4; ++i) copy->P[i] = p[i];
+        whole->AddCurve(copy);
+      }
+    // An outline without curves gives nothing to replace.
+    if (whole->Curves()->empty()) return;
+    whole->SetCode(0);
+    stroke.Parts()->push_back(whole);
+    return;
+  }
+  exports.strokeDismantling(stroke.outline, stroke.Parts());
+}
 
 int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
   std::vector<std::string> inputs;
@@ -92,7 +117,7 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
       std::list<boost::shared_ptr<TS_Contour>>* parts = stroke->Parts();
       if (fresh) parts->clear();
       const size_t before = parts->size();
-      context.exports.strokeDismantling(*stroke->Outline(), parts);
+      DismantleStrokeForHost(context.exports, *stroke);
       context.out << "  stroke " << here << " code " << stroke->Code() << " class " << (stroke->Code() >> 8) << ": "
                   << parts->size() - before << " parts";
       size_t k = 0;
