@@ -13,11 +13,14 @@
 #include <boost/make_shared.hpp>
 
 #include "host/GlyphFile.h"
+#include "host/SvgBook.h"
+#include "host/SvgCommand.h"
 #include "host/SvgWriter.h"
 
 namespace {
 
-const char kUsage[] = "usage: dismantle [-o OUTFILE] [--svg PICTURE.svg] [--stroke N] [--fresh] GLYPHFILE...\n";
+const char kUsage[] =
+    "usage: dismantle [-o OUTFILE] [--svg PICTURE.svg] [--page N] [--stroke N] [--fresh] GLYPHFILE...\n";
 
 std::string CellTitle(const TS_Glyph& glyph) {
   char code[16];
@@ -62,6 +65,7 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
   std::vector<std::string> inputs;
   std::string outPath, picturePath;
   int chosen = -1;
+  int perPage = SvgBook::kDefaultGlyphsPerPage;
   bool fresh = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -69,6 +73,12 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
     if (a == "--stroke") {
       if (!hasValue || !ParseIndex(args[i + 1], chosen)) {
         context.err << "dismantle: --stroke needs a stroke index (0 is the first stroke)\n" << kUsage;
+        return 2;
+      }
+      ++i;
+    } else if (a == "--page") {
+      if (!hasValue || !ParsePageSize(args[i + 1], perPage)) {
+        context.err << "dismantle: --page needs a number of glyphs\n" << kUsage;
         return 2;
       }
       ++i;
@@ -140,16 +150,16 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
     }
   }
   if (!picturePath.empty()) {
-    SvgWriter svg;
-    for (const auto& glyph : glyphs) {
-      if (!glyph) continue;
-      svg.BeginCell(CellTitle(*glyph));
-      svg.AddGlyph(*glyph);
-    }
-    if (!svg.WriteFile(picturePath)) {
-      context.err << "dismantle: cannot write " << picturePath << "\n";
+    SvgBook book(picturePath, perPage);
+    for (const auto& glyph : glyphs)
+      if (glyph) book.NextGlyph(CellTitle(*glyph)).AddGlyph(*glyph);
+    std::string failed;
+    if (!book.Finish(&failed)) {
+      context.err << "dismantle: cannot write " << failed << "\n";
       return 1;
     }
+    if (book.Files().size() > 1)
+      context.out << "picture: " << book.Files().size() - 1 << " pages, index " << picturePath << "\n";
   }
   return 0;
 }
