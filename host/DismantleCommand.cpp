@@ -143,7 +143,14 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
 
   if (!outPath.empty()) {
     try {
-      glyphfile::WriteGlyphFile(outPath, glyphs);
+      std::vector<std::string> open;
+      glyphfile::WriteGlyphFile(outPath, glyphs, &open);
+      // Written as they are, so they can be seen; said here, so they are.
+      if (!open.empty()) {
+        context.err << "dismantle: " << open.size() << " open contours written to " << outPath << " as they are:";
+        for (size_t i = 0; i < open.size() && i < 10; ++i) context.err << (i ? ", " : " ") << open[i];
+        context.err << (open.size() > 10 ? ", ...\n" : "\n");
+      }
     } catch (const glyphfile::GlyphFileError& e) {
       context.err << "dismantle: " << e.what() << "\n";
       return 1;
