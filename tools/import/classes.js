@@ -46,7 +46,7 @@ const CLASSES = [
   { letter: 'y', cls: 19, name: '斜钩|卧钩', points: 3, hook: 'tail' },
   { letter: 'p', cls: 20, name: '横折提', points: 4, hook: '' },
   { letter: 'w', cls: 21, name: '横撇弯钩 (阝)', points: 5, hook: '' },
-  { letter: 'a', cls: 22, name: '横折折撇 (辶)', points: 5, hook: '' },
+  { letter: 'a', cls: 22, name: '横折折撇 (辶)', points: 4, hook: '' },
   { letter: 'q', cls: 23, name: '横折折折', points: 5, hook: '' },
   { letter: 'd', cls: 24, name: '点2 (㇀)', points: 2, hook: '' },
   { letter: 'm', cls: 67, name: '撇点', points: 3, hook: '' },
@@ -62,7 +62,7 @@ const CLASSES = [
 //      median reduced to six points turns ccw, cw, ccw, ccw.
 const SECOND_SHAPES = [
   { letter: 'w', cls: 25, name: '横折折折钩 (乃)', points: 6, hook: '', probe: 5, senses: '111' },
-  { letter: 'a', cls: 26, name: '横折折撇 (及, 廴)', points: 5, hook: '', probe: 6, senses: '1011' },
+  { letter: 'a', cls: 26, name: '横折折撇 (及, 廴)', points: 4, hook: '', probe: 6, senses: '1011' },
 ];
 for (const s of SECOND_SHAPES) CLASSES.push({ letter: s.letter, cls: s.cls, name: s.name, points: s.points, hook: s.hook, second: true });
 
