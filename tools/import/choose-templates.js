@@ -9,9 +9,13 @@
 // touched: only which real stroke stands for the class.
 //
 //   node tools/import/choose-templates.js --survey build/release/vorlane_survey
-//        --glyphs DIR [--cache DIR] [--candidates N] [--out FILE] [--readme FILE]
+//        --glyphs DIR [--cache DIR] [--candidates N] [--start FILE] [--out FILE]
+//        [--readme FILE]
 //
 // DIR is a glyph folder imported with the same classes (import.js --all).
+// --start FILE: a template file whose entries are tried first (where they
+// have the class's number of key points), so a new run never does worse
+// than the templates it starts from.
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -29,6 +33,7 @@ function parseArgs(argv) {
     candidates: 24,
     out: path.join(ROOT, 'data', 'vorlane', 'strokeKeyPt_73.txt'),
     readme: null,
+    start: null,
   };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
@@ -42,6 +47,7 @@ function parseArgs(argv) {
     else if (a === '--candidates') o.candidates = Number(value());
     else if (a === '--out') o.out = path.resolve(value());
     else if (a === '--readme') o.readme = path.resolve(value());
+    else if (a === '--start') o.start = path.resolve(value());
     else throw new Error(`unknown option ${a}`);
   }
   if (!o.glyphs) throw new Error('--glyphs DIR is needed');
@@ -87,6 +93,19 @@ function candidates(samples, typeHooks, count) {
   return picks.map((s) => ({ kp: s.kp, char: s.char, senses: kp.turnSenses(s.kp), hooks: kp.hookEnds(s.kp) }));
 }
 
+// class -> key points of a template file.
+function readTemplates(file) {
+  const out = new Map();
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    const v = line.split(',').filter((x) => x.trim() !== '').map(Number);
+    if (v.length < 5 || v.some((x) => !Number.isFinite(x))) continue;
+    const points = [];
+    for (let i = 1; i + 1 < v.length; i += 2) points.push([v[i], v[i + 1]]);
+    out.set(v[0], points);
+  }
+  return out;
+}
+
 function templateText(rows) {
   return `${rows.map(({ cls, t }) => `${cls},${t.kp.map((p) => `${p[0]},${p[1]},`).join('')}`).join('\n')}\n`;
 }
@@ -116,7 +135,16 @@ function main() {
   const paired = imp.pairs(src);
   const derived = imp.deriveAll(paired);
   const by = imp.samplesByClass(paired);
-  const perClass = derived.map(({ c }) => ({ c, list: candidates(by.get(c.cls), c.hook, o.candidates) }));
+  const start = o.start ? readTemplates(o.start) : new Map();
+  const perClass = derived.map(({ c }) => {
+    const list = candidates(by.get(c.cls), c.hook, o.candidates);
+    const given = start.get(c.cls);
+    if (given && given.length === c.points) {
+      const same = by.get(c.cls).find((s) => s.kp.every((p, i) => p[0] === given[i][0] && p[1] === given[i][1]));
+      list.unshift({ kp: given, char: same ? same.char : '?', senses: kp.turnSenses(given), hooks: kp.hookEnds(given) });
+    }
+    return { c, list };
+  });
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'vorlane-templates-'));
   const best = new Map();
   const most = Math.max(...perClass.map((p) => p.list.length));

@@ -93,10 +93,11 @@ struct EndReform {
 EndReform ReformOwnEnd(const RecordContour& outline, int strokeClass, const RecordContour& piece, int isHead,
                        Point16 keyPoint);
 
-// A join gap this wide means the splice lost outline records: the reform
-// leaves gaps of a unit or two for the run to close, never a stretch of
-// outline.
-constexpr int kDroppedRecordGap = 20;
+// A join gap this wide means the splice lost outline records. The splices
+// leave small gaps for the reform run to close (over the whole set they
+// thin out from 10 to 40 units); a lost record leaves the length of a
+// record, 40 units or more.
+constexpr int kDroppedRecordGap = 40;
 // A reformed end reaching this far beyond both the outline and the part has
 // gone wrong.
 constexpr double kFarBeyondBoxes = 50;
