@@ -196,6 +196,29 @@ class ContourAnalyzer {
   StrokeKeyPointMap* keyPointMap = nullptr;
 };
 
+// The polygon PixelArea measures, kept record by record, for the searches
+// that measure many pieces cut from one outline: a piece is one split
+// record, a run of outline records and another split record, so only the
+// two split records need flattening per piece. The outline must not change
+// while this is in use.
+class RecordPolygons {
+ public:
+  explicit RecordPolygons(const RecordContour& outline);
+  // PixelArea of the whole outline.
+  double Area() const;
+  // PixelArea of the piece of records head, the outline's records first,
+  // first + 1, ... (cyclic) up to, not including, end, and tail. Counting
+  // stops at stopAt (platform::Region::PolygonArea): the result is below
+  // stopAt exactly when the piece's area is.
+  double PieceArea(const CurveRecord& head, int first, int end, const CurveRecord& tail, double stopAt);
+
+ private:
+  std::vector<platform::IntPoint> points_;
+  // Record i's points are points_[offsets_[i]] up to points_[offsets_[i + 1]].
+  std::vector<size_t> offsets_;
+  std::vector<platform::IntPoint> scratch_;
+};
+
 // Record merging tests of MergeCollinear.
 int CanMergeTriple(CurveRecord a, CurveRecord b, CurveRecord c);
 int CanMergePair(CurveRecord a, CurveRecord b);

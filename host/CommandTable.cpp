@@ -4,6 +4,7 @@
 #include "host/CheckCommand.h"
 #include "host/DismantleCommand.h"
 #include "host/HostCommand.h"
+#include "host/ReformCommand.h"
 #include "host/SvgCommand.h"
 
 const HostCommandEntry kHostCommands[] = {
@@ -15,6 +16,8 @@ const HostCommandEntry kHostCommands[] = {
     {"dismantle", "[-o OUTFILE] [--svg PICTURE.svg] [--page N] [--stroke N] [--fresh] GLYPHFILE...",
      "cut every stroke (or stroke N of each glyph) into parts; write the glyphs with them, draw them",
      RunDismantleCommand},
+    {"reform", "-o OUTFILE [--svg PICTURE.svg] [--stroke N] [--edit PARTCODE SVGPATH] GLYPHFILE PARTSFILE",
+     "carry the edited stroke of PARTSFILE onto every stroke of its code; write and draw the glyphs", RunReformCommand},
 };
 
 const size_t kHostCommandCount = sizeof kHostCommands / sizeof kHostCommands[0];

@@ -13,6 +13,22 @@ const int kWhole = 0;
 const int kFirstHalf = 1;
 const int kSecondHalf = 2;
 
+// A record is taken as integers more than once: to find a crossing, to trim
+// it there, and for the output. Points a trim left on whole units are
+// already rounded, and adding one half again would move a negative whole
+// number a unit toward zero each time, so that two records meeting at a
+// trimmed corner drift apart once the stroke lies past 0. A coordinate that
+// is already whole therefore stands as it is; only fractions take the
+// rounding rule (for coordinates from 0 up, nothing changes). Whole allows
+// for the drift of a refit whose end was resampled at a step summed a
+// hundred times.
+const double kWholeTolerance = 1e-6;
+
+int RoundOnce(double v) {
+  const double whole = std::round(v);
+  return std::fabs(v - whole) < kWholeTolerance ? TruncateTowardZero(whole) : RoundAddHalf(v);
+}
+
 }  // namespace
 
 BoldThinCircle::BoldThinCircle(const std::vector<CurveRecord>& contour, double distance, int bold)
@@ -38,7 +54,7 @@ BoldThinCircle::~BoldThinCircle() {}
 CurveRecord BoldThinCircle::RoundedRecord(const CurveRecordD& rec) {
   CurveRecord r;
   r.SetKind(rec.kind);
-  for (int i = 0; i < 4; ++i) r.SetPoint(RoundAddHalfPoint(rec.p[i]), i);
+  for (int i = 0; i < 4; ++i) r.SetPoint(Point16(RoundOnce(rec.p[i].x), RoundOnce(rec.p[i].y)), i);
   return r;
 }
 

@@ -1,6 +1,7 @@
 // Joining the moved records again: at a convex corner the offsets leave a
 // gap, at a concave one they cross.
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/CurveTool.h"
@@ -55,6 +56,21 @@ double ScanClosest(const std::vector<Point2d>& a, int iFrom, int iTo, int iStep,
   return best;
 }
 
+// A mitre reaches distance / cos(half the turn) from its corner: toward a
+// reversal, where a record of a unit or two runs back along its flank, that
+// is thousands of units. Farther out than this many times the reach of the
+// offset ends (the distance, or the farther end where the records stop short
+// of the corner) the corner is bevelled instead, as offsetting libraries
+// limit their mitres.
+const double kMitreLimit = 2.5;
+
+bool MitreWithinLimit(Point2d corner, Point2d e, Point2d s, Point2d x, double distance) {
+  const double reach = std::max({distance, PublicFunction::Distance(corner.x, corner.y, e.x, e.y),
+                                 PublicFunction::Distance(corner.x, corner.y, s.x, s.y)});
+  // Parallel normals give no crossing: a NaN or infinite mitre bevels.
+  return PublicFunction::Distance(corner.x, corner.y, x.x, x.y) <= kMitreLimit * reach;
+}
+
 }  // namespace
 
 int BoldThinCircle::JoinCorners(std::vector<CurveRecordD>& records, const std::vector<Point2d>& starts, int closed,
@@ -79,7 +95,14 @@ int BoldThinCircle::JoinCorners(std::vector<CurveRecordD>& records, const std::v
       TrimSegmentsAt(prev, cur, tA[0], tB[0]);
       continue;
     }
-    const Point2d x = CurveTool::NormalsIntersection(starts[q % n], e, s);
+    const Point2d corner = starts[q % n];
+    const Point2d x = CurveTool::NormalsIntersection(corner, e, s);
+    if (!MitreWithinLimit(corner, e, s, x, distance)) {
+      // A bevel runs straight across: it lies on neither record's line, so
+      // it is never absorbed (a line would be turned toward it).
+      joinLines.push_back(JoinLine(e, s));
+      continue;
+    }
     CurveRecordD j1 = JoinLine(e, x);
     if (!TryMergeSegments(prev, j1, 1)) joinLines.push_back(j1);
     CurveRecordD j2 = JoinLine(x, s);

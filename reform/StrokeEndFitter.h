@@ -135,6 +135,12 @@ class StrokeEndFitter {
   int strokeClass = 0;
 };
 
+// Rebuilds outline as its run forward from cut `from` to cut `to` (the
+// whole record at `from` when keepFrom), followed by records 1 .. last of
+// end: the splice of a fitted end, hook or flat hook.
+void SpliceBetweenCuts(RecordContour* outline, const RecordContour& end, CutPos from, CutPos to, bool keepFrom,
+                       int last);
+
 // --- Hook reform helpers, free functions on any contour.
 
 // Fills anchors with three points and hookRecords with four records (entry,

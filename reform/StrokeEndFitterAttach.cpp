@@ -168,23 +168,21 @@ void StrokeEndFitter::SnapTemplateEnds() {
   }
 }
 
-namespace {
-
-// The stroke body from c0 forward to c1, then the template records
-// first .. last. With both cuts on one record the body is either the piece
-// of it between them (c1 after c0) or the whole way round from c0 back to
-// c1 on that record; the piece after c0 followed by the piece before c1
+// With both cuts on one record the run is either the piece of it between
+// them (to after from) or the whole way round from `from` back to `to` on
+// that record; the piece after `from` followed by the piece before `to`
 // would run over that record twice.
-void Splice(RecordContour* outline, const RecordContour& tpl, const std::vector<CutPos>& cuts, bool keepCut,
-            int last) {
+void SpliceBetweenCuts(RecordContour* outline, const RecordContour& end, CutPos from, CutPos to, bool keepFrom,
+                       int last) {
+  if (!outline || outline->empty()) return;
   const RecordContour& glyph = *outline;
   const int m = static_cast<int>(glyph.size());
-  const int i0 = CyclicIndex(cuts[0].record, m), i1 = CyclicIndex(cuts[1].record, m);
-  const double t0 = cuts[0].t, t1 = cuts[1].t;
+  const int i0 = CyclicIndex(from.record, m), i1 = CyclicIndex(to.record, m);
+  const double t0 = from.t, t1 = to.t;
   RecordContour spliced;
   if (i0 == i1 && t1 > t0) {
     const CurveRecord at = glyph[i0];
-    if (keepCut) {
+    if (keepFrom) {
       spliced.push_back(PartBefore(at, t1));
     } else {
       // Splitting a curve reparameterises its second part linearly.
@@ -193,22 +191,22 @@ void Splice(RecordContour* outline, const RecordContour& tpl, const std::vector<
     }
   } else {
     const int e = (i1 <= i0) ? i1 + m : i1;
-    spliced.push_back(keepCut ? glyph[i0] : PartAfter(glyph[i0], t0));
+    spliced.push_back(keepFrom ? glyph[i0] : PartAfter(glyph[i0], t0));
     for (int k = i0 + 1; k <= e - 1; ++k) spliced.push_back(glyph[CyclicIndex(k, m)]);
     spliced.push_back(PartBefore(glyph[i1], t1));
   }
-  for (int k = 1; k <= last; ++k) spliced.push_back(tpl[k]);
+  for (int k = 1; k <= last && k < static_cast<int>(end.size()); ++k) spliced.push_back(end[k]);
   *outline = spliced;
 }
 
-}  // namespace
-
 void StrokeEndFitter::SpliceEnd() {
   if (cuts.size() != 2 || !HoldsAnEnd(templateRecords) || !HoldsAnEnd(outline)) return;
-  Splice(outline, *templateRecords, cuts, false, static_cast<int>(templateRecords->size()) - 1);
+  SpliceBetweenCuts(outline, *templateRecords, cuts[0], cuts[1], false,
+                    static_cast<int>(templateRecords->size()) - 1);
 }
 
 void StrokeEndFitter::SpliceEndKeepCut() {
   if (cuts.size() != 2 || !HoldsAnEnd(templateRecords) || !HoldsAnEnd(outline)) return;
-  Splice(outline, *templateRecords, cuts, true, static_cast<int>(templateRecords->size()) - 2);
+  SpliceBetweenCuts(outline, *templateRecords, cuts[0], cuts[1], true,
+                    static_cast<int>(templateRecords->size()) - 2);
 }

@@ -25,7 +25,10 @@ void FlatGlyphAnchors(RecordContour* outline, int start, std::vector<Point2d>* t
   if (!view.IntersectLine(probe, start, k, crossing, tk)) return;
   int r = -1;
   for (int j = 0; j < m; ++j) {
-    if (g[CyclicIndex(k + j, m)].ChordAngle() < 2) {
+    const CurveRecord& rec = g[CyclicIndex(k + j, m)];
+    // A record without length has no direction: its angle of 0 does not
+    // make it horizontal, and two anchors would land on its one point.
+    if (rec.P(0) != rec.EndPoint() && rec.ChordAngle() < 2) {
       r = CyclicIndex(k + j, m);
       break;
     }
@@ -52,20 +55,13 @@ void SpliceFlat(RecordContour* outline, RecordContour* hookRecords) {
     Point16 foot;
     if (!(view.NearestRecord(ends[c], idx[c], ts[c], foot) < 10)) return;
   }
-  int i0 = idx[0], i1 = idx[1];
-  if (ts[0] < 0.01) {
-    i0 = CyclicIndex(i0 - 1, m);
-    ts[0] = 1.0;
-  }
-  const int e = i0 < i1 ? i0 + m : i0;
-  RecordContour spliced;
-  CurveRecord before, after;
-  g[i1].SplitAt(ts[1], before, after);
-  spliced.push_back(after);
-  for (int j = i1 + 1; j < e; ++j) spliced.push_back(g[CyclicIndex(j, m)]);
-  spliced.push_back(g[i0]);
-  spliced.insert(spliced.end(), hookRecords->begin() + 1, hookRecords->end());
-  *outline = spliced;
+  CutPos first{idx[0], ts[0]};
+  if (first.t < 0.01) first = CutPos{CyclicIndex(first.record - 1, m), 1.0};
+  // The outline keeps its run from the hook's end forward to its start:
+  // only the part of the first cut's record before the cut, and all of the
+  // outline's other records when both cuts fall on one record.
+  SpliceBetweenCuts(outline, *hookRecords, CutPos{idx[1], ts[1]}, first, false,
+                    static_cast<int>(hookRecords->size()) - 1);
 }
 
 void StrokeEndFitter::ReformHookFlat(RecordContour* outline, RecordContour* templateRecords, Point16 keyPoint) {

@@ -119,6 +119,28 @@ TEST(BoldThinCircle, BarMadeBolderAndThinnerByTheDistance) {
   }
 }
 
+// Where a record runs back along its flank the two offsets meet almost
+// head on, and their mitre would run out thousands of units (to x = 1900 at
+// a distance of 2, 6700 at 10). Past the mitre limit the corner is bevelled:
+// a straight join across from one offset end to the other, both corners of
+// the reversal staying within the distance of the outline.
+TEST(BoldThinCircle, MitreAtANearReversalIsBevelled) {
+  const RecordContour spur = Lines({{100, 450}, {100, 550}, {900, 550}, {900, 450}, {500, 450}, {700, 449}});
+  struct Case {
+    double distance;
+    std::vector<std::pair<int, int>> corners;
+  } cases[] = {
+      {2, {{98, 448}, {98, 552}, {902, 552}, {902, 448}, {500, 448}, {500, 452}, {700, 451}, {700, 447}}},
+      {10, {{90, 440}, {90, 560}, {910, 560}, {910, 440}, {500, 440}, {500, 460}, {700, 459}, {700, 439}}},
+  };
+  for (const Case& c : cases) {
+    RecordContour out;
+    BoldThinCircle(spur, c.distance, 1).OffsetContour(out);
+    EXPECT_EQ(Corners(out), c.corners) << c.distance << ": " << Describe(out);
+    EXPECT_TRUE(IsClosed(out)) << c.distance << ": " << Describe(out);
+  }
+}
+
 TEST(BoldThinCircle, OffsetsAppendAndNeedTwoRecords) {
   const RecordContour single = {CurveRecord(kKindLine, Point16(0, 0), Point16(100, 0))};
   RecordContour out = {CurveRecord(kKindLine, Point16(1, 2), Point16(3, 4))};

@@ -265,3 +265,60 @@ TEST(StrokeEndFitterHook, FlatHookDropsByVerticalLastRecord) {
   EXPECT_EQ(Describe({tpl[1], tpl[2]}), Describe({Cubic({{100, 400}, {100, 440}, {105, 460}, {115, 460}}),
                                                   Cubic({{115, 460}, {122, 460}, {126, 440}, {126, 400}})}));
 }
+
+// The outline keeps its whole run from the hook's end forward to the hook's
+// start; hook record 0 (the entry) is left out.
+TEST(StrokeEndFitterHook, SpliceFlatKeepsTheOutlineBetweenItsCuts) {
+  struct Case {
+    const char* name;
+    RecordContour outline;
+    RecordContour hook;
+    RecordContour want;
+  } cases[] = {
+      // Both cuts on the bar top, the hook's start before its end: the rest
+      // of the outline runs all the way round.
+      {"both cuts on one record",
+       Lines({{100, 400}, {600, 400}, {600, 500}, {100, 500}}),
+       {Line(100, 500, 150, 400), Line(150, 400, 175, 430), Line(175, 430, 200, 400)},
+       {Line(200, 400, 600, 400), Line(600, 400, 600, 500), Line(600, 500, 100, 500), Line(100, 500, 100, 400),
+        Line(100, 400, 150, 400), Line(150, 400, 175, 430), Line(175, 430, 200, 400)}},
+      // The hook's end before its start on one record: only the piece
+      // between them stays.
+      {"both cuts on one record, end first",
+       Lines({{100, 400}, {600, 400}, {600, 500}, {100, 500}}),
+       {Line(100, 500, 200, 400), Line(200, 400, 175, 430), Line(175, 430, 150, 400)},
+       {Line(150, 400, 200, 400), Line(200, 400, 175, 430), Line(175, 430, 150, 400)}},
+      // The hook starts 30 up the right end (800,600)-(800,500): only the
+      // part of that record below the cut stays.
+      {"first cut inside its record",
+       Lines({{100, 500}, {100, 600}, {500, 600}, {800, 600}, {800, 500}}),
+       {Line(0, 0, 800, 530), Line(800, 530, 830, 515), Line(830, 515, 770, 500)},
+       {Line(770, 500, 100, 500), Line(100, 500, 100, 600), Line(100, 600, 500, 600), Line(500, 600, 800, 600),
+        Line(800, 600, 800, 530), Line(800, 530, 830, 515), Line(830, 515, 770, 500)}},
+  };
+  for (Case& c : cases) {
+    SpliceFlat(&c.outline, &c.hook);
+    EXPECT_EQ(Describe(c.outline), Describe(c.want)) << c.name;
+  }
+}
+
+// A record without length after the probe's crossing is no horizontal
+// record: the targets come from the bar top after it, as without it.
+TEST(StrokeEndFitterHook, FlatAnchorsPassOverARecordWithoutLength) {
+  const std::vector<Point2d> anchors = {Point2d(126, 400), Point2d(100, 400), Point2d(100, 500)};
+  // The probe up x = 100 crosses the short slant (100,400)-(110,390), which
+  // is followed by a record of no length at (110,390), then the bar top.
+  RecordContour withPoint = Lines({{100, 400}, {110, 390}, {110, 390}, {600, 390}, {600, 500}, {100, 500}});
+  RecordContour without = Lines({{100, 400}, {110, 390}, {600, 390}, {600, 500}, {100, 500}});
+  std::vector<Point2d> targets, expected;
+  FlatGlyphAnchors(&withPoint, 5, &targets, &anchors);
+  FlatGlyphAnchors(&without, 4, &expected, &anchors);
+  ASSERT_EQ(expected.size(), 3u);
+  ASSERT_EQ(targets.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(targets[i].x, expected[i].x) << i;
+    EXPECT_EQ(targets[i].y, expected[i].y) << i;
+  }
+  EXPECT_EQ(expected[1].x, 110);
+  EXPECT_EQ(expected[0].x, 136);
+}
