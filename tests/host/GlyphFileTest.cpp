@@ -231,7 +231,7 @@ TEST(GlyphJson, BadDocumentsNameWhereAndWhat) {
           "outline": "M 0 0 L 1 1 Z", "parts": [{"code": 0, "flag": 300}]}]}]})",
        "glyph 0, stroke 0, part 0: \"flag\" must be a byte"},
       {R"({"format": "vorlane-glyphs", "version": 1, "glyphs": [{"code": 1, "strokes": [{"code": 256,
-          "outline": "M 0 0 L 1 1"}]}]})",
+          "outline": "M 0 0 L 1 1 Z M 2 2 L 3 3"}]}]})",
        "glyph 0, stroke 0: SVG path"},
   };
   for (const Case& c : cases) {

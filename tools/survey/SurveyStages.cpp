@@ -2,18 +2,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
+
+#include <boost/make_shared.hpp>
 
 #include "analysis/StrokeDismantler.h"
 #include "host/DismantleCommand.h"
+#include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
+#include "interface/StrokeReform.h"
 #include "kernel/CurveTool.h"
 #include "tools/survey/StrokeMeasures.h"
 
 namespace survey {
 namespace {
 
-enum Stage { kStageDismantle, kStageCheck, kStageWeight, kStageEnds };
+enum Stage { kStageDismantle, kStageCheck, kStageWeight, kStageEnds, kStageReform };
 
 void DismantleStage(const StageContext& c, TS_Stroke& stroke, StrokeRecord& r) {
   stroke.Parts()->clear();
@@ -80,6 +85,96 @@ void EndsStage(const StageContext& c, const RecordContour& outline, StrokeRecord
   CurveTool::DeleteOwnedVectors(&pieces);
 }
 
+boost::shared_ptr<TS_Contour> CopyOf(const TS_Contour& contour) {
+  auto copy = boost::make_shared<TS_Contour>();
+  for (const auto& curve : *contour.Curves()) {
+    if (!curve) continue;
+    auto c = boost::make_shared<TS_Curve>();
+    c->SetKind(curve->Kind());
+    Point2d p[4];
+    curve->GetPoints(p, false);
+    for (int i = 0; i < 4; ++i) c->P[i] = p[i];
+    copy->AddCurve(c);
+  }
+  copy->SetCode(contour.Code());
+  copy->SetFlag(contour.Flag());
+  return copy;
+}
+
+// The stroke's own parts as the export cuts them, all flagged.
+void GiveOwnParts(const StageContext& c, TS_Stroke& stroke) {
+  stroke.Parts()->clear();
+  c.exports.strokeDismantling(stroke.outline, stroke.Parts());
+  for (auto& part : *stroke.Parts()) part->SetFlag(1);
+}
+
+struct ReformOutcome {
+  int changed = 0;
+  int closed = 0;
+  double distance = 0;
+};
+
+ReformOutcome Outcome(const boost::shared_ptr<TS_Contour>& before, const boost::shared_ptr<TS_Contour>& after) {
+  ReformOutcome o;
+  o.changed = glyphfile::SvgPathFromContour(*before) != glyphfile::SvgPathFromContour(*after);
+  RecordContour a, b;
+  ContourToRecords(after, &a);
+  ContourToRecords(before, &b);
+  o.closed = IsWholeOutline(a);
+  o.distance = measures::FarthestFrom(a, b);
+  return o;
+}
+
+// Self-reform on a copy of the outline, which the stroke gets back after.
+void SelfReformStage(const StageContext& c, const boost::shared_ptr<TS_Glyph>& glyph,
+                     const boost::shared_ptr<TS_Stroke>& stroke, StrokeRecord& r) {
+  if (IsWholeReplacementClass(r.strokeClass) || !stroke->outline) return;
+  const boost::shared_ptr<TS_Contour> original = stroke->outline;
+  const std::list<boost::shared_ptr<TS_Contour>> parts = *stroke->Parts();
+  stroke->outline = CopyOf(*original);
+  GiveOwnParts(c, *stroke);
+  const uint32_t code = stroke->Code();
+  // A code of its own, so that no other stroke of the glyph follows.
+  stroke->SetCode((code & ~0xFFu) | 0xFFu);
+  c.exports.vorlane(glyph, stroke, boost::shared_ptr<TS_Stroke>());
+  stroke->SetCode(code);
+  const ReformOutcome o = Outcome(original, stroke->outline);
+  r.selfTried = 1;
+  r.selfChanged = o.changed;
+  r.selfClosed = o.closed;
+  r.selfDistance = o.distance;
+  stroke->outline = original;
+  *stroke->Parts() = parts;
+}
+
+// Carry-over, once per glyph after every other stage: the first stroke of
+// each code that the glyph has twice or more, with its own parts, onto the
+// others. The glyph's outlines change; nothing runs on them after this.
+void CarryOverStage(const StageContext& c, const boost::shared_ptr<TS_Glyph>& glyph,
+                    std::vector<StrokeRecord>& records) {
+  std::map<uint32_t, std::vector<size_t>> byCode;
+  std::vector<boost::shared_ptr<TS_Stroke>> strokes(glyph->Strokes()->begin(), glyph->Strokes()->end());
+  for (size_t i = 0; i < strokes.size(); ++i)
+    if (strokes[i] && strokes[i]->outline) byCode[strokes[i]->Code()].push_back(i);
+  for (const auto& [code, members] : byCode) {
+    if (members.size() < 2 || IsWholeReplacementClass(StrokeClassOf(code))) continue;
+    std::vector<boost::shared_ptr<TS_Contour>> before;
+    for (size_t i : members) before.push_back(CopyOf(*strokes[i]->outline));
+    GiveOwnParts(c, *strokes[members[0]]);
+    c.exports.vorlane(glyph, strokes[members[0]], boost::shared_ptr<TS_Stroke>());
+    for (size_t k = 1; k < members.size(); ++k) {
+      for (StrokeRecord& r : records) {
+        if (r.stroke != static_cast<int>(members[k])) continue;
+        const ReformOutcome o = Outcome(before[k], strokes[members[k]]->outline);
+        r.carryTried = 1;
+        r.carryChanged = o.changed;
+        r.carryClosed = o.closed;
+        r.carryDistance = o.distance;
+      }
+    }
+  }
+}
+
 std::string GlyphName(const TS_Glyph& glyph) {
   if (!glyph.character.empty()) return glyph.character;
   char code[16];
@@ -90,13 +185,14 @@ std::string GlyphName(const TS_Glyph& glyph) {
 }  // namespace
 
 const std::vector<std::string>& StageNames() {
-  static const std::vector<std::string> names = {"dismantle", "check", "weight", "ends"};
+  static const std::vector<std::string> names = {"dismantle", "check", "weight", "ends", "reform"};
   return names;
 }
 
-std::vector<StrokeRecord> SurveyGlyph(const StageContext& c, TS_Glyph& glyph, const std::string& file,
-                                      int onlyStroke) {
+std::vector<StrokeRecord> SurveyGlyph(const StageContext& c, const boost::shared_ptr<TS_Glyph>& glyphPtr,
+                                      const std::string& file, int onlyStroke) {
   std::vector<StrokeRecord> out;
+  TS_Glyph& glyph = *glyphPtr;
   int index = 0;
   for (const boost::shared_ptr<TS_Stroke>& stroke : *glyph.Strokes()) {
     StrokeRecord r;
@@ -112,8 +208,10 @@ std::vector<StrokeRecord> SurveyGlyph(const StageContext& c, TS_Glyph& glyph, co
     if (c.enabled[kStageCheck]) CheckStage(c, stroke, r);
     if (c.enabled[kStageWeight]) WeightStage(outline, r);
     if (c.enabled[kStageEnds]) EndsStage(c, outline, r);
+    if (c.enabled[kStageReform]) SelfReformStage(c, glyphPtr, stroke, r);
     out.push_back(r);
   }
+  if (c.enabled[kStageReform]) CarryOverStage(c, glyphPtr, out);
   return out;
 }
 
@@ -127,6 +225,8 @@ std::string FormatRecord(const StrokeRecord& r) {
       << r.weightAreaRight[i];
   for (int e = 0; e < 2; ++e)
     s << ' ' << r.endTried[e] << ' ' << r.endReformed[e] << ' ' << r.endBeyond[e] << ' ' << r.endGap[e];
+  s << ' ' << r.selfTried << ' ' << r.selfChanged << ' ' << r.selfClosed << ' ' << r.selfDistance << ' '
+    << r.carryTried << ' ' << r.carryChanged << ' ' << r.carryClosed << ' ' << r.carryDistance;
   return s.str();
 }
 
@@ -143,6 +243,8 @@ bool ParseRecord(const std::string& line, StrokeRecord& r) {
   for (int i = 0; i < kWeightCaseCount; ++i)
     s >> r.weightClosed[i] >> r.weightKinds[i] >> r.weightFarthest[i] >> r.weightAreaRight[i];
   for (int e = 0; e < 2; ++e) s >> r.endTried[e] >> r.endReformed[e] >> r.endBeyond[e] >> r.endGap[e];
+  s >> r.selfTried >> r.selfChanged >> r.selfClosed >> r.selfDistance >> r.carryTried >> r.carryChanged >>
+      r.carryClosed >> r.carryDistance;
   return !s.fail();
 }
 

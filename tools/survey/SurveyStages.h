@@ -57,6 +57,21 @@ struct StrokeRecord {
   int endReformed[2] = {0, 0};
   double endBeyond[2] = {0, 0};
   int endGap[2] = {0, 0};
+
+  // The reform export: self-reform (the stroke reformed in its glyph with
+  // its own dismantled parts, all flagged, under a code no other stroke
+  // has) and carry-over (the first stroke of the glyph with this code
+  // carried onto this one): tried, the outline changed, whole (a closed
+  // chain of three records or more), and the largest distance of the new
+  // outline from the old one.
+  int selfTried = 0;
+  int selfChanged = 0;
+  int selfClosed = 0;
+  double selfDistance = 0;
+  int carryTried = 0;
+  int carryChanged = 0;
+  int carryClosed = 0;
+  double carryDistance = 0;
 };
 
 // The stage names, for --stages and the report.
@@ -71,8 +86,8 @@ struct StageContext {
 // Runs every enabled stage on each stroke of the glyph (or only on stroke
 // onlyStroke, when it is 0 or more); the strokes get their dismantled parts
 // (the earlier parts are dropped first).
-std::vector<StrokeRecord> SurveyGlyph(const StageContext& context, TS_Glyph& glyph, const std::string& file,
-                                      int onlyStroke = -1);
+std::vector<StrokeRecord> SurveyGlyph(const StageContext& context, const boost::shared_ptr<TS_Glyph>& glyph,
+                                      const std::string& file, int onlyStroke = -1);
 
 std::string FormatRecord(const StrokeRecord& record);
 // False on a line that is no record.

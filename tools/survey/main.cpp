@@ -42,7 +42,7 @@ const char kUsage[] =
     "                      [--records FILE] PATH...\n"
     "  PATH             a glyph file or a folder of glyph files\n"
     "  --jobs N         worker processes (default: one per core)\n"
-    "  --stages LIST    comma-separated, of dismantle,check,weight,ends (default: all)\n"
+    "  --stages LIST    comma-separated, of dismantle,check,weight,ends,reform (default: all)\n"
     "  --templates FILE the stroke template file to survey with (default: the one beside this program)\n"
     "  --worst N        failures listed per kind (default 10)\n"
     "  --stroke N       only stroke N of each glyph, every measure printed\n"
@@ -155,7 +155,7 @@ void Work(int fd, std::atomic<size_t>* next, const std::vector<std::string>& fil
     try {
       for (const auto& glyph : glyphfile::ReadGlyphFile(files[i])) {
         if (!glyph) continue;
-        for (const survey::StrokeRecord& r : survey::SurveyGlyph(context, *glyph, files[i], onlyStroke))
+        for (const survey::StrokeRecord& r : survey::SurveyGlyph(context, glyph, files[i], onlyStroke))
           text += "R\t" + survey::FormatRecord(r) + "\n";
       }
     } catch (const glyphfile::GlyphFileError& e) {
