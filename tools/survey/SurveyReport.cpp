@@ -12,7 +12,7 @@
 namespace survey {
 namespace {
 
-enum Stage { kStageDismantle, kStageCheck, kStageWeight, kStageEnds };
+enum Stage { kStageDismantle, kStageCheck, kStageWeight, kStageEnds, kStageReform };
 
 std::string Share(int part, int whole) {
   if (whole == 0) return "-";
@@ -143,6 +143,42 @@ void EndsTable(std::ostream& out, const std::vector<StrokeRecord>& records) {
   out << "\n";
 }
 
+// The value at quantile q of the values picked from the strokes.
+std::string Quantile(const std::vector<const StrokeRecord*>& rs, double q,
+                     const std::function<bool(const StrokeRecord&)>& pick,
+                     const std::function<double(const StrokeRecord&)>& value) {
+  std::vector<double> v;
+  for (const StrokeRecord* r : rs)
+    if (pick(*r)) v.push_back(value(*r));
+  if (v.empty()) return "-";
+  std::sort(v.begin(), v.end());
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]);
+  return buf;
+}
+
+void ReformTable(std::ostream& out, const std::vector<StrokeRecord>& records) {
+  out << "## Stroke reform\n\n"
+         "Self-reform: every stroke reformed in its glyph with its own dismantled parts, all flagged. Carry-over:\n"
+         "the first stroke of every code that a glyph has twice or more carried onto the others. \"whole\": a\n"
+         "closed chain of three records or more; distance: the largest distance of the new outline from the old.\n\n"
+         "| class | self-reformed | changed | whole | distance median | 95th percentile | largest | carried onto | changed "
+         "| whole |\n|---|---|---|---|---|---|---|---|---|---|\n";
+  Rows(out, records, [](int cls, const std::vector<const StrokeRecord*>& rs) {
+    const auto self = [](const StrokeRecord& r) { return r.selfTried != 0; };
+    const auto carry = [](const StrokeRecord& r) { return r.carryTried != 0; };
+    const auto distance = [](const StrokeRecord& r) { return r.selfDistance; };
+    return "| " + ClassName(cls) + " | " + std::to_string(Count(rs, self)) + " | " +
+           std::to_string(Count(rs, [](const StrokeRecord& r) { return r.selfTried && r.selfChanged; })) + " | " +
+           std::to_string(Count(rs, [](const StrokeRecord& r) { return r.selfTried && r.selfClosed; })) + " | " +
+           Quantile(rs, 0.5, self, distance) + " | " + Quantile(rs, 0.95, self, distance) + " | " +
+           Quantile(rs, 1.0, self, distance) + " | " + std::to_string(Count(rs, carry)) + " | " +
+           std::to_string(Count(rs, [](const StrokeRecord& r) { return r.carryTried && r.carryChanged; })) + " | " +
+           std::to_string(Count(rs, [](const StrokeRecord& r) { return r.carryTried && r.carryClosed; })) + " |";
+  });
+  out << "\n";
+}
+
 std::string Where(const StrokeRecord& r) {
   return r.glyph + " stroke " + std::to_string(r.stroke) + " (class " + std::to_string(r.strokeClass) + ")";
 }
@@ -266,6 +302,18 @@ void Failures(std::ostream& out, const std::vector<StrokeRecord>& records, const
                 },
                 o, false);
   }
+  if (o.enabled[kStageReform]) {
+    FailureList(out, "Self-reform: not whole",
+                Worst(records, o.worst, [](const StrokeRecord& r) { return r.selfTried && !r.selfClosed ? 1.0 : 0.0; }),
+                [](const StrokeRecord&) { return std::string("the outline is no closed chain"); }, o, false);
+    FailureList(out, "Self-reform: farthest from the outline",
+                Worst(records, o.worst, [](const StrokeRecord& r) { return r.selfTried ? r.selfDistance : 0.0; }),
+                [](const StrokeRecord& r) { return Number(r.selfDistance) + " units from the old outline"; }, o,
+                false);
+    FailureList(out, "Carry-over: not whole",
+                Worst(records, o.worst, [](const StrokeRecord& r) { return r.carryTried && !r.carryClosed ? 1.0 : 0.0; }),
+                [](const StrokeRecord&) { return std::string("the outline is no closed chain"); }, o, false);
+  }
 }
 
 }  // namespace
@@ -283,6 +331,7 @@ void WriteReport(std::ostream& out, const std::vector<StrokeRecord>& records, co
   if (o.enabled[kStageCheck]) CheckTable(out, records);
   if (o.enabled[kStageWeight]) WeightTable(out, records);
   if (o.enabled[kStageEnds]) EndsTable(out, records);
+  if (o.enabled[kStageReform]) ReformTable(out, records);
   Failures(out, records, o);
 }
 
@@ -302,6 +351,10 @@ void WriteStrokeDetail(std::ostream& out, const StrokeRecord& r) {
     out << "  " << (e == 0 ? "head" : "tail") << " self-reform: tried " << r.endTried[e] << ", reformed "
         << r.endReformed[e] << ", beyond the boxes " << r.endBeyond[e] << ", largest join gap " << r.endGap[e]
         << "\n";
+  out << "  self-reform: tried " << r.selfTried << ", changed " << r.selfChanged << ", whole " << r.selfClosed
+      << ", distance " << r.selfDistance << "\n"
+      << "  carried onto: tried " << r.carryTried << ", changed " << r.carryChanged << ", whole " << r.carryClosed
+      << ", distance " << r.carryDistance << "\n";
 }
 
 }  // namespace survey
