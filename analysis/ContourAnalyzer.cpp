@@ -2,7 +2,10 @@
 
 #include "analysis/ContourAnalyzer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 #include "kernel/CurveTool.h"
 #include "platform/MessageSink.h"
@@ -20,16 +23,64 @@ CurveRecord AsEvaluable(CurveRecord r) {
   return r;
 }
 
-// Appends the flattened points of one record: its start, then nine inner
-// samples of a cubic or quadratic, else its P1.
-void AppendFlattened(const CurveRecord& r, std::vector<Point2d>& points) {
-  points.push_back(ToPoint2d(r.P(0)));
+// Calls add with the flattened points of one record: its start, then nine
+// inner samples of a cubic or quadratic, else its P1.
+template <typename Add>
+void ForEachFlattenedPoint(const CurveRecord& r, Add add) {
+  add(ToPoint2d(r.P(0)));
   if (r.Kind() == kKindCubic || r.Kind() == kKindQuadratic) {
-    for (int j = 1; j <= 9; ++j) points.push_back(r.PointAt(j * 0.1));
+    for (int j = 1; j <= 9; ++j) add(r.PointAt(j * 0.1));
   } else {
-    points.push_back(ToPoint2d(r.P(1)));
+    add(ToPoint2d(r.P(1)));
   }
 }
+
+void AppendFlattened(const CurveRecord& r, std::vector<Point2d>& points) {
+  ForEachFlattenedPoint(r, [&points](Point2d p) { points.push_back(p); });
+}
+
+// The flattened points of one record as the area measures take them,
+// rounded by add one half and truncate. Fewer than three points in all
+// measure 0, as two flattened points would.
+void AppendAreaPolygon(const CurveRecord& r, std::vector<platform::IntPoint>& poly) {
+  ForEachFlattenedPoint(r, [&poly](Point2d p) { poly.push_back({RoundAddHalf(p.x), RoundAddHalf(p.y)}); });
+}
+
+// Tells whether every control point of a cubic lies well to one side of
+// the infinite line through a cut line's P0 and P1, so that the cubic,
+// which stays in the hull of its controls, cannot reach the line. The
+// margin covers what the crossing search allows beyond the curve's ends
+// (parameters to 1e-4 outside [0, 1], which can carry a point a thousandth
+// of the control spread away) and the rounding of its roots, many times
+// over. The side products are exact: integer coordinates, products below
+// 2^53.
+class LineSides {
+ public:
+  explicit LineSides(const CurveRecord& line)
+      : x0_(line.P(0).X()), y0_(line.P(0).Y()), dx_(line.P(1).X() - x0_), dy_(line.P(1).Y() - y0_),
+        length_(std::sqrt(dx_ * dx_ + dy_ * dy_)) {}
+
+  bool Clear(const CurveRecord& cubic) const {
+    if (!(length_ > 0)) return false;
+    double lo = cubic.P(0).X(), hi = lo, bottom = cubic.P(0).Y(), top = bottom;
+    double minSide = 0, maxSide = 0;
+    for (int i = 0; i < 4; ++i) {
+      const double x = cubic.P(i).X(), y = cubic.P(i).Y();
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+      bottom = std::min(bottom, y);
+      top = std::max(top, y);
+      const double side = dx_ * (y - y0_) - dy_ * (x - x0_);
+      minSide = i == 0 ? side : std::min(minSide, side);
+      maxSide = i == 0 ? side : std::max(maxSide, side);
+    }
+    const double margin = (16.0 + 0.001 * ((hi - lo) + (top - bottom))) * length_;
+    return minSide > margin || maxSide < -margin;
+  }
+
+ private:
+  double x0_, y0_, dx_, dy_, length_;
+};
 
 // The running box of a point list as the contour measures keep it: doubles
 // starting at 10000 (minima) and 0 (maxima), every new value truncated to an
@@ -176,12 +227,9 @@ int ContourAnalyzer::IsRangeCounterClockwise(int first, int last) const {
 }
 
 double ContourAnalyzer::PixelArea() const {
-  std::vector<Point2d> pts;
-  Flatten(pts);
-  if (pts.size() < 2) return 0.0;
   std::vector<platform::IntPoint> poly;
-  poly.reserve(pts.size());
-  for (const Point2d& p : pts) poly.push_back({RoundAddHalf(p.x), RoundAddHalf(p.y)});
+  if (records)
+    for (const CurveRecord& r : *records) AppendAreaPolygon(r, poly);
   return platform::Region::PolygonArea(poly);
 }
 
@@ -340,6 +388,7 @@ int ContourAnalyzer::IntersectLine(CurveRecord line, int from, int& hit, Point16
   const int n = static_cast<int>(records->size());
   CurveSegment lineSeg;
   CurveTool::RecordToSegment(line, &lineSeg);
+  const LineSides sides(line);
   double best = 10000;
   int found = 0;
   for (int k = 1; k < n; ++k) {
@@ -352,6 +401,8 @@ int ContourAnalyzer::IntersectLine(CurveRecord line, int from, int& hit, Point16
       // A quadratic crosses as its cubic, a kind 12-14 record as the cubic
       // of its stored points: never as the line P0-P1.
       const CurveRecord curve = r.Kind() == kKindQuadratic ? r.QuadraticToCubic() : AsEvaluable(r);
+      // Most records of an outline lie far to one side of a cut line.
+      if (sides.Clear(curve)) continue;
       CurveSegment curveSeg;
       CurveTool::RecordToSegment(curve, &curveSeg);
       crosses = CurveTool::FirstSegmentIntersection(lineSeg, curveSeg, &crossing, &param) == 1;
@@ -500,4 +551,49 @@ const std::vector<Point16>* ContourAnalyzer::KeyPoints(int strokeClass) const {
 
 bool ContourAnalyzer::Bound(const RecordContour* contour) const {
   return contour && contour == records && !records->empty();
+}
+
+bool ContourAnalyzer::WithinSearchSpan() const {
+  if (!records || records->empty()) return true;
+  int lo[2] = {INT32_MAX, INT32_MAX}, hi[2] = {INT32_MIN, INT32_MIN};
+  for (const CurveRecord& r : *records) {
+    // The points the record's kind uses: a line's P2 and P3 are no part
+    // of it.
+    const int used = r.Kind() == kKindCubic || IsTiedCurveKind(r.Kind()) ? 4 : r.Kind() == kKindQuadratic ? 3 : 2;
+    for (int i = 0; i < used; ++i) {
+      const Point16 p = r.P(i);
+      lo[0] = std::min<int>(lo[0], p.X());
+      hi[0] = std::max<int>(hi[0], p.X());
+      lo[1] = std::min<int>(lo[1], p.Y());
+      hi[1] = std::max<int>(hi[1], p.Y());
+    }
+  }
+  return hi[0] - lo[0] <= kMaxSearchSpan && hi[1] - lo[1] <= kMaxSearchSpan;
+}
+
+RecordPolygons::RecordPolygons(const RecordContour& outline, SearchWork* work) : work_(work) {
+  offsets_.reserve(outline.size() + 1);
+  for (const CurveRecord& r : outline) {
+    offsets_.push_back(points_.size());
+    AppendAreaPolygon(r, points_);
+  }
+  offsets_.push_back(points_.size());
+}
+
+double RecordPolygons::Area() const {
+  return platform::Region::PolygonArea(points_, std::numeric_limits<double>::infinity(),
+                                       work_ ? &work_->areaRows : nullptr);
+}
+
+double RecordPolygons::PieceArea(const CurveRecord& head, int first, int end, const CurveRecord& tail,
+                                 double stopAt) {
+  scratch_.clear();
+  const int n = static_cast<int>(offsets_.size()) - 1;
+  AppendAreaPolygon(head, scratch_);
+  if (n > 0) {
+    for (int i = CyclicIndex(first, n); i != CyclicIndex(end, n); i = CyclicIndex(i + 1, n))
+      scratch_.insert(scratch_.end(), points_.begin() + offsets_[i], points_.begin() + offsets_[i + 1]);
+  }
+  AppendAreaPolygon(tail, scratch_);
+  return platform::Region::PolygonArea(scratch_, stopAt, work_ ? &work_->areaRows : nullptr);
 }

@@ -28,20 +28,38 @@ double ChordCosine(const CurveRecord& r, Point16 q0, Point16 q1) {
 }
 
 
-// The area of one half of a cross split, as the closed polygon of its run.
-double HalfArea(RecordContour& half) { return ContourAnalyzer(&half).PixelArea(); }
-
 // Which half of a cross cut is measured: the run ahead of the cut (from it
 // forward to the crossing) or the run behind it.
 enum class Piece { kAhead, kBehind };
 
 // Cuts record `record` across at t; true with opp when the normal meets the
-// other flank and the measured piece is smaller than limit cells.
-bool CutsOffLess(RecordContour* records, int record, double t, Piece piece, double limit, int& opp) {
-  RecordContour ahead, behind;
-  if (!SplitAtCrossCut(records, record, t, opp, &ahead, &behind)) return false;
-  return HalfArea(piece == Piece::kAhead ? ahead : behind) < limit;
+// other flank, wanted(opp) holds and the measured piece, as the closed
+// polygon of its run, is smaller than limit cells. polygons are the
+// outline's own. A cut the caller would refuse for its crossing is never
+// measured.
+template <typename Wanted>
+bool CutsOffLess(RecordContour* records, RecordPolygons& polygons, int record, double t, Piece piece, double limit,
+                 int& opp, Wanted wanted, SearchWork* work) {
+  if (work) ++work->cuts;
+  double th = 0;
+  if (!CrossCutAt(records, record, t, opp, th)) return false;
+  if (!wanted(opp)) return false;
+  // The halves of the cross split, measured without building them: the
+  // piece ahead is the part of the cut record after t, the outline up to
+  // the crossing and the part of the crossed record before it; the piece
+  // behind is the rest.
+  CurveRecord a1, a2, h1, h2;
+  if (piece == Piece::kAhead) {
+    (*records)[record].SplitAt(t, a1, a2);
+    (*records)[opp].SplitAt(th, h1, h2);
+    return polygons.PieceArea(a2, record + 1, opp, h1, limit) < limit;
+  }
+  (*records)[opp].SplitAt(th, h1, h2);
+  (*records)[record].SplitAt(t, a1, a2);
+  return polygons.PieceArea(h2, opp + 1, record, a1, limit) < limit;
 }
+
+bool AnyCrossing(int) { return true; }
 
 // The step of t along a record: one try per `span` units of its length, at
 // most `cap` (a record of no length takes the cap).
@@ -164,6 +182,7 @@ int ContourAnalyzer::FindSplitIndex(int a, int b, int& index) const {
       int h = 0;
       Point16 p;
       double th = 0;
+      if (work) ++work->cuts;
       if (!IntersectLine(normal, a, h, p, th) || h <= s) continue;
       if (h - s == 2) {
         index = b < n ? s + 1 : h;
@@ -185,12 +204,13 @@ int ContourAnalyzer::FindStrokeStart(RecordContour* contour, int strokeClass, Po
   const std::vector<Point16>* kpList = KeyPoints(strokeClass);
   // The start is judged against the first template segment: without a
   // second key point there is none to judge by.
-  if (!kpList || kpList->size() < 2 || !Bound(contour)) return 0;
+  if (!kpList || kpList->size() < 2 || !Bound(contour) || !WithinSearchSpan()) return 0;
   const std::vector<Point16>& kp = *kpList;
   NormalizeStart(StartRuleFromKeyPoints(kp));
 
   const int n = static_cast<int>(records->size());
-  const double total = PixelArea();
+  RecordPolygons polygons(*records, work);
+  const double total = polygons.Area();
   double h = 0.6;
   if (strokeClass == 3 || strokeClass == 4) h = 0.45;
   if (strokeClass == 7) h = 0.3;
@@ -211,12 +231,19 @@ int ContourAnalyzer::FindStrokeStart(RecordContour* contour, int strokeClass, Po
     if (place > 0.25 && place < 0.75) continue;
     const double step = StepAlong(rec, 45, 1.0);
     for (double t = 0.025; t < 1.01; t += step) {
-      RecordContour halfA, halfB;
       int opp = 0;
-      if (!SplitAtCrossCut(records, f, t, opp, &halfA, &halfB)) continue;
+      double th = 0;
+      if (work) ++work->cuts;
+      if (!CrossCutAt(records, f, t, opp, th)) continue;
       const int behind = CyclicIndex(f - opp, n);
       if (n >= 5 && (behind == 1 || behind == n - 1)) continue;
-      if (!(HalfArea(halfB) < kSmallPieceShare * total)) continue;
+      // The piece behind the cut: the rest of the crossed record, the
+      // outline up to the cut record and that record's part before t.
+      CurveRecord a1, a2, h1, h2;
+      (*records)[opp].SplitAt(th, h1, h2);
+      rec.SplitAt(t, a1, a2);
+      const double limit = kSmallPieceShare * total;
+      if (!(polygons.PieceArea(h2, opp + 1, f, a1, limit) < limit)) continue;
       if (behind == 2) {
         s = CyclicIndex(opp + 1, n);
       } else {
@@ -328,7 +355,7 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
   const std::vector<Point16>* kpList = KeyPoints(strokeClass);
   // The end is judged against the last template segment, kp[m - 2] ->
   // kp[m - 1]: without two key points there is none.
-  if (!kpList || kpList->size() < 2 || !Bound(contour)) return 0;
+  if (!kpList || kpList->size() < 2 || !Bound(contour) || !WithinSearchSpan()) return 0;
   const std::vector<Point16>& kp = *kpList;
   const int m = static_cast<int>(kp.size());
   const int n = static_cast<int>(records->size());
@@ -341,7 +368,8 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
   }
   const Point16 e0 = kp[m - 2], e1 = kp[m - 1];
   const double h = (strokeClass == 3 || strokeClass == 4) ? 0.1 : 0.45;
-  const double total = PixelArea();
+  RecordPolygons polygons(*records, work);
+  const double total = polygons.Area();
   platform::Rect box;
   BoundingBox(box);
   const double minSide = std::min(box.right - box.left, box.bottom - box.top);
@@ -355,23 +383,23 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
       bool backedUp = false;
       for (double t = 0.1; t < 1.01;) {
         int opp = 0;
-        if (CutsOffLess(records, l, t, Piece::kAhead, kSmallPieceShare * total, opp)) {
-          const double c2 = ChordCosine((*records)[opp], e0, e1);
-          if (c1 > h || c2 < -0.75) {
-            // A crossing before l lies beyond the contour's wrap: measure
-            // the stretch cyclically, never back toward the stroke's start.
-            const int b = opp < l ? opp + n : opp;
-            int s;
-            if (b - l == 2) {
-              s = CyclicIndex(l + 1, n);
-            } else {
-              s = 0;
-              FindSplitIndex(l, b, s);
-              s = CyclicIndex(s, n);
-            }
-            end = (*records)[s].P(0);
-            return 1;
+        // The end lies ahead of a record that runs with the last template
+        // segment, or of a crossing on a record that runs against it.
+        auto endAhead = [&](int o) { return c1 > h || ChordCosine((*records)[o], e0, e1) < -0.75; };
+        if (CutsOffLess(records, polygons, l, t, Piece::kAhead, kSmallPieceShare * total, opp, endAhead, work)) {
+          // A crossing before l lies beyond the contour's wrap: measure
+          // the stretch cyclically, never back toward the stroke's start.
+          const int b = opp < l ? opp + n : opp;
+          int s;
+          if (b - l == 2) {
+            s = CyclicIndex(l + 1, n);
+          } else {
+            s = 0;
+            FindSplitIndex(l, b, s);
+            s = CyclicIndex(s, n);
           }
+          end = (*records)[s].P(0);
+          return 1;
         }
         t += step;
         // One last try near the record's end.
@@ -398,7 +426,7 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
     bool backedUp = false;
     for (double t = 0.9; t > 0;) {
       int opp = 0;
-      if (CutsOffLess(records, l, t, Piece::kBehind, kSmallPieceShare * total, opp)) {
+      if (CutsOffLess(records, polygons, l, t, Piece::kBehind, kSmallPieceShare * total, opp, AnyCrossing, work)) {
         int s;
         if (l - opp == 2) {
           s = CyclicIndex(opp + 1, n);
@@ -436,7 +464,7 @@ int ContourAnalyzer::LocateStroke(RecordContour* contour, int strokeClass, int& 
 int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
   first = 0;
   second = 0;
-  if (!records || records->size() < 4) return 0;
+  if (!records || records->size() < 4 || !WithinSearchSpan()) return 0;
   const int n = static_cast<int>(records->size());
   int c = 0;
   CornerFinder corners(records);
@@ -458,7 +486,8 @@ int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
   PushProbeOutward(probe);
   const bool ccw = CurveTool::IsCounterClockwise(&probe);
 
-  const double total = PixelArea();
+  RecordPolygons polygons(*records, work);
+  const double total = polygons.Area();
   int e1 = 0, e2 = 0;
   bool found = false;
   for (int k = 0; k < n && !found; ++k) {
@@ -466,7 +495,7 @@ int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
     const double step = StepAlong((*records)[v], 13.5, 1.0);
     for (double t = 0.1; t < 1.01;) {
       int opp = 0;
-      if (CutsOffLess(records, v, t, Piece::kAhead, kSmallPieceShare * total, opp)) {
+      if (CutsOffLess(records, polygons, v, t, Piece::kAhead, kSmallPieceShare * total, opp, AnyCrossing, work)) {
         e1 = CyclicIndex(opp - v, n) == 2 ? CyclicIndex(v + 1, n)
                                           : CyclicIndex(SharpestTurn(records, v, opp < v ? opp + n : opp), n);
         found = true;
@@ -484,7 +513,7 @@ int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
     const double step = StepAlong((*records)[u], 13.5, 0.5);
     for (double t = 0.9; t > 0; t -= step) {
       int opp = 0;
-      if (CutsOffLess(records, u, t, Piece::kBehind, kSmallPieceShare * total, opp)) {
+      if (CutsOffLess(records, polygons, u, t, Piece::kBehind, kSmallPieceShare * total, opp, AnyCrossing, work)) {
         e2 = CyclicIndex(u - opp, n) == 2 ? CyclicIndex(opp + 1, n)
                                           : CyclicIndex(SharpestTurn(records, opp, u < opp ? u + n : u), n);
         found = true;

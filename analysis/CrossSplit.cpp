@@ -4,20 +4,13 @@
 
 int SplitAtCrossCut(const RecordContour* outline, int a, double t, int& hit, RecordContour* halfA,
                     RecordContour* halfB) {
-  if (!halfA || !halfB || !outline || outline->empty()) return 0;
-  const int n = static_cast<int>(outline->size());
-  if (a < 0 || a >= n) return 0;
-  const CurveRecord& cut = (*outline)[a];
-  CurveRecord a1, a2;
-  cut.SplitAt(t, a1, a2);
-  CurveRecord normal;
-  cut.NormalLineAt(t, 300, normal);
-  // IntersectLine only reads the contour; the view is const-correct in use.
-  ContourAnalyzer view(const_cast<RecordContour*>(outline));
+  if (!halfA || !halfB) return 0;
   int h = 0;
-  Point16 crossing;
   double th = 0;
-  if (!view.IntersectLine(normal, a, h, crossing, th)) return 0;
+  if (!CrossCutAt(outline, a, t, h, th)) return 0;
+  const int n = static_cast<int>(outline->size());
+  CurveRecord a1, a2;
+  (*outline)[a].SplitAt(t, a1, a2);
   CurveRecord h1, h2;
   (*outline)[h].SplitAt(th, h1, h2);
 
@@ -28,5 +21,22 @@ int SplitAtCrossCut(const RecordContour* outline, int a, double t, int& hit, Rec
   for (int i = CyclicIndex(h + 1, n); i != a; i = CyclicIndex(i + 1, n)) halfB->push_back((*outline)[i]);
   halfB->push_back(a1);
   hit = h;
+  return 1;
+}
+
+int CrossCutAt(const RecordContour* outline, int a, double t, int& hit, double& th) {
+  if (!outline || outline->empty()) return 0;
+  const int n = static_cast<int>(outline->size());
+  if (a < 0 || a >= n) return 0;
+  CurveRecord normal;
+  (*outline)[a].NormalLineAt(t, 300, normal);
+  // IntersectLine only reads the contour; the view is const-correct in use.
+  ContourAnalyzer view(const_cast<RecordContour*>(outline));
+  int h = 0;
+  Point16 crossing;
+  double param = 0;
+  if (!view.IntersectLine(normal, a, h, crossing, param)) return 0;
+  hit = h;
+  th = param;
   return 1;
 }

@@ -18,3 +18,8 @@
 // normal meets nothing. The outline is not changed.
 int SplitAtCrossCut(const RecordContour* outline, int a, double t, int& hit, RecordContour* halfA,
                     RecordContour* halfB);
+
+// The crossing alone: 1 with the record hit and the parameter th on it where
+// the normal of record a at t meets the outline, as SplitAtCrossCut finds
+// it; 0, hit and th untouched, when it finds none.
+int CrossCutAt(const RecordContour* outline, int a, double t, int& hit, double& th);

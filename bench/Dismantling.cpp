@@ -2,51 +2,19 @@
 // outline size, so the cost per stroke and its growth with the number of
 // records show.
 
-#include <algorithm>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "BundledCorpus.h"
 #include "analysis/StrokeDismantler.h"
-#include "host/GlyphFile.h"
-#include "interface/HostConversion.h"
 #include "kernel/CurveTool.h"
 
 namespace {
 
-struct BenchStroke {
-  RecordContour records;
-  int strokeClass;
-};
-
-struct Corpus {
-  StrokeKeyPointMap templates;
-  std::vector<BenchStroke> strokes;
-};
-
-const Corpus& LoadCorpus() {
-  static const Corpus corpus = [] {
-    Corpus c;
-    const std::string root = VORLANE_SOURCE_DIR;
-    CurveTool::LoadStrokeKeyPoints(root + "/data/vorlane/strokeKeyPt_73.txt", &c.templates);
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(root + "/data/glyphs"))
-      if (entry.path().extension() == ".json") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    for (const std::string& file : files)
-      for (const auto& glyph : glyphfile::ReadGlyphFile(file))
-        for (const auto& stroke : *glyph->Strokes()) {
-          BenchStroke s;
-          ContourToRecords(*stroke->Outline(), &s.records);
-          s.strokeClass = static_cast<int>(stroke->Code() >> 8);
-          c.strokes.push_back(std::move(s));
-        }
-    return c;
-  }();
-  return corpus;
-}
+using bench::BenchStroke;
+using bench::Corpus;
+using bench::LoadCorpus;
 
 // The strokes whose record count lies in [minRecords, maxRecords], and their
 // mean record count.

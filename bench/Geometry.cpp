@@ -5,13 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
 #include "kernel/CurveRecord.h"
 #include "kernel/FitbezierCurve.h"
 #include "kernel/PublicFunction.h"
 
 namespace {
 
-const CurveRecord kCurve(kKindCubic, Point16(120, 640), Point16(180, 380), Point16(420, 300), Point16(610, 420));
+const CurveRecord kCurve = bench::FitCurve();
 
 void BM_Sample(benchmark::State& state) {
   std::vector<Point2d> out;
@@ -76,8 +77,7 @@ void BM_DistanceToPoint(benchmark::State& state) {
 BENCHMARK(BM_DistanceToPoint);
 
 void BM_Fit100(benchmark::State& state) {
-  std::vector<Point2d> pts;
-  for (int i = 0; i < 100; ++i) pts.push_back(kCurve.PointAt(i / 99.0));
+  const std::vector<Point2d> pts = bench::FitPoints100();
   FitbezierCurve fitter(&pts);
   for (auto _ : state) {
     CurveRecordD out;

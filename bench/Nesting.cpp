@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchInputs.h"
 #include "analysis/ContourNesting.h"
 #include "library/StrokeShapeDistance.h"
 
@@ -20,30 +21,7 @@ RecordContour Rect(int x0, int y0, int x1, int y1, bool hole) {
   return c;
 }
 
-// A wavy horizontal stroke: `pieces` cubics along each flank, a line across
-// each end.
-RecordContour WavyStroke(int pieces, int x0, int x1, int y) {
-  std::vector<Point16> lower, upper;
-  for (int i = 0; i <= pieces; ++i) {
-    const double x = x0 + (x1 - x0) * static_cast<double>(i) / pieces;
-    const int wave = static_cast<int>(12.0 * std::sin(x / 60.0));
-    lower.emplace_back(static_cast<int>(x), y + 40 + wave);
-    upper.emplace_back(static_cast<int>(x), y - 40 + wave);
-  }
-  auto at = [](Point16 a, Point16 b, double f, int dy) {
-    return Point16(static_cast<int>(a.X() + (b.X() - a.X()) * f), static_cast<int>(a.Y() + (b.Y() - a.Y()) * f) + dy);
-  };
-  RecordContour c;
-  c.emplace_back(kKindLine, upper.front(), lower.front());
-  for (int i = 0; i < pieces; ++i)
-    c.emplace_back(kKindCubic, lower[i], at(lower[i], lower[i + 1], 1.0 / 3, 4), at(lower[i], lower[i + 1], 2.0 / 3, -4),
-                   lower[i + 1]);
-  c.emplace_back(kKindLine, lower.back(), upper.back());
-  for (int i = pieces; i > 0; --i)
-    c.emplace_back(kKindCubic, upper[i], at(upper[i], upper[i - 1], 1.0 / 3, 4), at(upper[i], upper[i - 1], 2.0 / 3, -4),
-                   upper[i - 1]);
-  return c;
-}
+using bench::WavyStroke;
 
 // Twelve contours: a ring inside a ring (four rectangles) and eight
 // strokes, most of them inside the outer box, as the nesting meets a
@@ -70,8 +48,8 @@ BENCHMARK(BM_NestGlyph);
 
 // Records per outline: 12 is the bundled strokes' mean.
 void BM_ShapeDistance(benchmark::State& state) {
-  const int pieces = static_cast<int>(state.range(0) / 2 - 1);
-  const RecordContour a = WavyStroke(pieces, 100, 900, 500), b = WavyStroke(pieces, 150, 700, 300);
+  const int records = static_cast<int>(state.range(0));
+  const RecordContour a = bench::DistanceStrokeA(records), b = bench::DistanceStrokeB(records);
   StrokeShapeDistance d;
   d.SetStrokes(&a, &b);
   for (auto _ : state) benchmark::DoNotOptimize(d.Distance());

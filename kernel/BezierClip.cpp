@@ -426,18 +426,19 @@ struct EndPoint {
 
 int CurveSegment::OverlapTest(const CurveSegment& a, const CurveSegment& b, double tA[2], double tB[2],
                               Point2d pts[2], double tol) {
-  // Vertical or horizontal pieces: overlap when b's ends both sit on a's
-  // ends; the stretch is then a itself, each end paired with b's nearer end.
+  // Vertical or horizontal pieces: overlap when b's ends sit on a's two
+  // ends; the stretch is then a itself, each end paired with b's end on it.
   auto axisCase = [&](bool vertical) -> int {
     const double aFix0 = vertical ? a.x0 : a.y0;
     const double bFix0 = vertical ? b.x0 : b.y0, bFix3 = vertical ? b.x3 : b.y3;
     const double aRun0 = vertical ? a.y0 : a.x0, aRun3 = vertical ? a.y3 : a.x3;
     const double bRun0 = vertical ? b.y0 : b.x0, bRun3 = vertical ? b.y3 : b.x3;
     if (!(std::fabs(bFix0 - bFix3) < tol) || !(std::fabs(bFix0 - aFix0) < tol)) return 0;
-    auto onAnEnd = [&](double v) { return std::fabs(v - aRun0) <= tol || std::fabs(v - aRun3) <= tol; };
-    if (!onAnEnd(bRun0) || !onAnEnd(bRun3)) return 0;
-    const bool sameWay = std::fabs(bRun0 - aRun0) + std::fabs(bRun3 - aRun3) <=
-                         std::fabs(bRun0 - aRun3) + std::fabs(bRun3 - aRun0);
+    // One end of b on each end of a: two ends on the same end of a (a point
+    // of b at one end of a long a) share no stretch with a.
+    auto near = [&](double v, double w) { return std::fabs(v - w) <= tol; };
+    const bool sameWay = near(bRun0, aRun0) && near(bRun3, aRun3);
+    if (!sameWay && !(near(bRun0, aRun3) && near(bRun3, aRun0))) return 0;
     pts[0].Set(a.x0, a.y0);
     pts[1].Set(a.x3, a.y3);
     tA[0] = 0.0;

@@ -39,6 +39,63 @@ void RaiseQuadratic(Point16 p0, Point16 p1, Point16 p2, Point2d q[4]) {
   q[3] = Point2d(p2.X(), p2.Y());
 }
 
+// The Bernstein weights of every record kind at the fine sampling steps
+// (t from 0 by repeated addition of 0.008 while below 1.0001), computed
+// once as PointAt computes them, so that a fine sampling is four products
+// per coordinate and no polynomial.
+struct FineSteps {
+  static constexpr int kCapacity = 128;
+  int count = 0;
+  double cubic[kCapacity][4];
+  double quadratic[kCapacity][3];
+  double line[kCapacity][2];
+
+  FineSteps() {
+    for (double t = 0.0; t < 1.0001 && count < kCapacity; t += 0.008, ++count) {
+      const double u = 1.0 - t;
+      cubic[count][0] = u * u * u;
+      cubic[count][1] = 3.0 * t * u * u;
+      cubic[count][2] = 3.0 * t * t * u;
+      cubic[count][3] = t * t * t;
+      quadratic[count][0] = u * u;
+      quadratic[count][1] = 2.0 * t * u;
+      quadratic[count][2] = t * t;
+      line[count][0] = u;
+      line[count][1] = t;
+    }
+  }
+};
+
+const FineSteps& Fine() {
+  static const FineSteps steps;
+  return steps;
+}
+
+// Sample(out, 0.008) from the weights; out holds Fine().count points.
+void SampleFine(const CurveRecord& r, Point2d* out) {
+  const FineSteps& f = Fine();
+  const Point16 p0 = r.P(0), p1 = r.P(1), p2 = r.P(2), p3 = r.P(3);
+  if (IsLineKind(r.Kind())) {
+    for (int i = 0; i < f.count; ++i) {
+      const double* b = f.line[i];
+      out[i] = Point2d(b[0] * p0.X() + b[1] * p1.X(), b[0] * p0.Y() + b[1] * p1.Y());
+    }
+  } else if (r.Kind() == kKindCubic) {
+    for (int i = 0; i < f.count; ++i) {
+      const double* b = f.cubic[i];
+      out[i] = Point2d(b[0] * p0.X() + b[1] * p1.X() + b[2] * p2.X() + b[3] * p3.X(),
+                       b[0] * p0.Y() + b[1] * p1.Y() + b[2] * p2.Y() + b[3] * p3.Y());
+    }
+  } else if (r.Kind() == kKindQuadratic) {
+    for (int i = 0; i < f.count; ++i) {
+      const double* b = f.quadratic[i];
+      out[i] = Point2d(b[0] * p0.X() + b[1] * p1.X() + b[2] * p2.X(), b[0] * p0.Y() + b[1] * p1.Y() + b[2] * p2.Y());
+    }
+  } else {
+    for (int i = 0; i < f.count; ++i) out[i] = Point2d();
+  }
+}
+
 }  // namespace
 
 Point2d CurveRecord::PointAt(double t) const {
@@ -263,15 +320,18 @@ void CurveRecord::Sample(std::vector<Point2d>& out, double step) const {
 }
 
 void CurveRecord::ResampleByLength(std::vector<Point2d>& out, double step) const {
-  std::vector<Point2d> fine;
-  fine.reserve(126);
-  Sample(fine, 0.008);
-  out.push_back(fine.front());
+  // Sample(fine, 0.008), from weights taken once.
+  Point2d fine[FineSteps::kCapacity];
+  const int count = Fine().count;
+  SampleFine(*this, fine);
+  out.push_back(fine[0]);
   if (step > 0) {
     double carried = 0.0;
-    for (size_t i = 1; i < fine.size(); ++i) {
+    for (int i = 1; i < count; ++i) {
       const Point2d q = fine[i - 1], r = fine[i];
-      const double len = CurveTool::PointDistance(q.x, q.y, r.x, r.y);
+      // CurveTool::PointDistance, inline.
+      const double dx = r.x - q.x, dy = r.y - q.y;
+      const double len = std::sqrt(dx * dx + dy * dy);
       if (!(len > 0)) continue;
       double rest = len;
       while (rest >= step - carried) {
@@ -284,7 +344,7 @@ void CurveRecord::ResampleByLength(std::vector<Point2d>& out, double step) const
     }
   }
   // However close it lies to the last point placed: callers count on it.
-  out.push_back(fine.back());
+  out.push_back(fine[count - 1]);
 }
 
 double CurveRecord::ParamAtChordDistance(double t0, double d, bool backward) const {

@@ -15,7 +15,134 @@ namespace {
 
 Point2d CurvePoint(const Point2d c[4], double t) { return PublicFunction::PointOnCubicRecordD(c[0], c[1], c[2], c[3], t); }
 
-double Dist(Point2d a, Point2d b) { return PublicFunction::Distance(a.x, a.y, b.x, b.y); }
+// PublicFunction::Distance, written out so that the fit's searches inline it.
+inline double Dist(Point2d a, Point2d b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// The points a parameter search visits, evaluated once per round instead of
+// once per point: t starts at t0 and grows by repeated addition of 0.005, so
+// every search that starts at t0 visits the same values in the same order.
+// Blocks of consecutive grid points carry their bounding box, so a search
+// passes over a block that cannot hold a point closer than its best so far.
+class ParamGrid {
+ public:
+  static constexpr size_t kBlock = 8;
+
+  ParamGrid() = default;
+  ParamGrid(const Point2d curve[4], double t0, double tMax) { Build(curve, t0, tMax); }
+
+  // Storage is kept from one build to the next: a fit builds its grids
+  // afresh every round.
+  void Build(const Point2d curve[4], double t0, double tMax) {
+    ts_.clear();
+    pts_.clear();
+    boxes_.clear();
+    for (double t = t0;;) {
+      ts_.push_back(t);
+      pts_.push_back(CurvePoint(curve, t));
+      if (!(t < tMax)) break;
+      t += 0.005;
+    }
+    for (size_t b = 0; b < pts_.size(); b += kBlock) {
+      Box box{pts_[b].x, pts_[b].y, pts_[b].x, pts_[b].y};
+      for (size_t j = b + 1; j < std::min(b + kBlock, pts_.size()); ++j) {
+        box.x0 = std::min(box.x0, pts_[j].x);
+        box.x1 = std::max(box.x1, pts_[j].x);
+        box.y0 = std::min(box.y0, pts_[j].y);
+        box.y1 = std::max(box.y1, pts_[j].y);
+      }
+      boxes_.push_back(box);
+    }
+  }
+
+  // The index of the t nearest to p among the grid's t0 and the values it
+  // reaches while the one before is below t1: the first of the nearest,
+  // as a scan in order with a strict comparison finds it. hint is any
+  // index the search reaches (the previous point's answer, say): its
+  // distance bounds the nearest one, so blocks beyond that bound are passed
+  // over from the start. Skipping points that cannot be nearest leaves the
+  // first nearest one the first nearest of those scanned.
+  size_t Nearest(double t1, Point2d p, size_t hint) const {
+    auto squared = [&](size_t j) {
+      const double dx = p.x - pts_[j].x, dy = p.y - pts_[j].y;
+      return dx * dx + dy * dy;
+    };
+    // The search evaluates index j when ts_[j - 1] < t1.
+    const size_t end = std::min<size_t>(ts_.size(), std::lower_bound(ts_.begin(), ts_.end(), t1) - ts_.begin() + 1);
+    size_t best = 0;
+    double bestD = std::sqrt(squared(0));
+    double bound = hint < end ? std::min(bestD, std::sqrt(squared(hint))) : bestD;
+    for (size_t b = 0; b < end; b += kBlock) {
+      // The block's nearest possible point, computed as the distances are:
+      // rounding is monotone, so no point of the block comes out closer.
+      const Box& box = boxes_[b / kBlock];
+      const double dx = p.x < box.x0 ? p.x - box.x0 : p.x > box.x1 ? p.x - box.x1 : 0.0;
+      const double dy = p.y < box.y0 ? p.y - box.y0 : p.y > box.y1 ? p.y - box.y1 : 0.0;
+      if (std::sqrt(dx * dx + dy * dy) > bound) continue;
+      for (size_t j = std::max<size_t>(b, 1); j < std::min(b + kBlock, end); ++j) {
+        const double d = std::sqrt(squared(j));
+        if (d < bestD) {
+          bestD = d;
+          best = j;
+          if (d < bound) bound = d;
+        }
+      }
+    }
+    return best;
+  }
+
+  double T(size_t j) const { return ts_[j]; }
+
+ private:
+  struct Box {
+    double x0, y0, x1, y1;
+  };
+  std::vector<double> ts_;
+  std::vector<Point2d> pts_;
+  std::vector<Box> boxes_;
+};
+
+// The grids of one round, one per start quarter, each reaching the farthest
+// end a search from it asks for; built when first needed.
+struct RoundGrids {
+  ParamGrid grid[5];
+  bool built[5];
+};
+
+void ReparameterizeWith(RoundGrids& grids, const std::vector<Point2d>& points, const Point2d curve[4],
+                        double* params) {
+  Point2d samples[5];
+  int count = 0;
+  for (double t = 0.0; t < 1.0001; t += 0.25) samples[count++] = CurvePoint(curve, t);
+  const int last = count - 1;
+  std::fill(grids.built, grids.built + 5, false);
+  // Neighbouring points lie near each other's parameter: each grid's last
+  // answer is the next search's hint.
+  size_t hints[5] = {0, 0, 0, 0, 0};
+  for (size_t i = 0; i < points.size(); ++i) {
+    // NearestSampleIndex over the five samples.
+    int k = 0;
+    double kD = Dist(samples[0], points[i]);
+    for (int j = 1; j < count; ++j) {
+      const double d = Dist(samples[j], points[i]);
+      if (d < kD) {
+        k = j;
+        kD = d;
+      }
+    }
+    const int lo = k == 0 ? 0 : k - 1;
+    const int hi = k == last ? last : k + 1;
+    if (!grids.built[lo]) {
+      grids.grid[lo].Build(curve, lo / 4.0, std::min(lo + 2, last) / 4.0);
+      grids.built[lo] = true;
+    }
+    hints[lo] = grids.grid[lo].Nearest(hi / 4.0, points[i], hints[lo]);
+    params[i] = grids.grid[lo].T(hints[lo]);
+  }
+}
+
 
 }  // namespace
 
@@ -71,9 +198,10 @@ void FitbezierCurve::Fit(CurveRecordD& out, double /*tolerance*/) {
     out.p[1] = pts.back();
     return;
   }
+  RoundGrids grids;
   for (int round = 0; round < 5; ++round) {
     const Point2d curve[4] = {out.p[0], out.p[1], out.p[2], out.p[3]};
-    Reparameterize(pts, curve, params.data());
+    ReparameterizeWith(grids, pts, curve, params.data());
     FitCubic(params.data(), out);
   }
 }
@@ -104,16 +232,10 @@ bool FitbezierCurve::FitLine(CurveRecordD& out, double tolerance) {
   return true;
 }
 
+
 void FitbezierCurve::Reparameterize(const std::vector<Point2d>& points, const Point2d curve[4], double* params) {
-  std::vector<Point2d> samples;
-  for (double t = 0.0; t < 1.0001; t += 0.25) samples.push_back(CurvePoint(curve, t));
-  const int last = static_cast<int>(samples.size()) - 1;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const int k = NearestSampleIndex(samples, points[i]);
-    const int lo = k == 0 ? 0 : k - 1;
-    const int hi = k == last ? last : k + 1;
-    params[i] = RefineParam(curve, lo / 4.0, hi / 4.0, points[i]);
-  }
+  RoundGrids grids;
+  ReparameterizeWith(grids, points, curve, params);
 }
 
 int FitbezierCurve::NearestSampleIndex(const std::vector<Point2d>& samples, Point2d p) {
@@ -130,30 +252,8 @@ int FitbezierCurve::NearestSampleIndex(const std::vector<Point2d>& samples, Poin
 }
 
 double FitbezierCurve::RefineParam(const Point2d curve[4], double t0, double t1, Point2d p) {
-  // The fit's inner loop. The root is monotone, so a squared distance that
-  // is not smaller cannot give a smaller distance: only candidates pay for
-  // the root, and the strict comparison stays the one on distances.
-  auto squared = [&](double t) {
-    const Point2d q = CurvePoint(curve, t);
-    const double dx = p.x - q.x, dy = p.y - q.y;
-    return dx * dx + dy * dy;
-  };
-  double best = t0;
-  double bestSquared = squared(t0);
-  double bestD = std::sqrt(bestSquared);
-  for (double t = t0; t < t1;) {
-    t += 0.005;
-    const double s = squared(t);
-    if (s < bestSquared) {
-      const double d = std::sqrt(s);
-      if (d < bestD) {
-        bestD = d;
-        bestSquared = s;
-        best = t;
-      }
-    }
-  }
-  return best;
+  const ParamGrid grid(curve, t0, t1);
+  return grid.T(grid.Nearest(t1, p, 0));
 }
 
 int FitbezierCurve::ChordLengthParams(const std::vector<Point2d>& points, double* params) {

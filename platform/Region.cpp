@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace platform {
 
@@ -112,8 +113,8 @@ bool InsideLimit(const IntPoint& p) {
 // the same, calls rows(y, count, active) with the first row, the number of
 // rows up to the next change and the active edges sorted by their crossings
 // of row y; the callback consumes 1 to count rows, steps the edges past
-// them and returns how many it took. false when the polygon is refused (too
-// few points, a coordinate beyond the limit).
+// them and returns how many it took, or 0 to end the scan there. false when
+// the polygon is refused (too few points, a coordinate beyond the limit).
 template <typename Rows>
 bool ScanPolygon(const std::vector<IntPoint>& points, Rows rows) {
   const size_t n = points.size();
@@ -160,7 +161,9 @@ bool ScanPolygon(const std::vector<IntPoint>& points, Rows rows) {
     }
     int32_t stretchEnd = firstEnd;
     if (next < edges.size()) stretchEnd = std::min(stretchEnd, edges[next].yTop);
-    y += rows(y, stretchEnd - y, active);
+    const int32_t taken = rows(y, stretchEnd - y, active);
+    if (taken == 0) break;
+    y += taken;
   }
   return true;
 }
@@ -216,9 +219,20 @@ Region Region::FromPolygon(const std::vector<IntPoint>& points) {
 constexpr int32_t kLongStretch = 8;
 
 double Region::PolygonArea(const std::vector<IntPoint>& points) {
-  int64_t cells = 0;
+  return PolygonArea(points, std::numeric_limits<double>::infinity());
+}
+
+double Region::PolygonArea(const std::vector<IntPoint>& points, double stopAt) {
+  return PolygonArea(points, stopAt, nullptr);
+}
+
+double Region::PolygonArea(const std::vector<IntPoint>& points, double stopAt, int64_t* rows) {
+  int64_t cells = 0, counted = 0;
   std::vector<Edge*> order;
   ScanPolygon(points, [&](int32_t, int32_t count, const std::vector<Edge*>& active) -> int32_t {
+    // Every row adds cells, never takes them away: a count that has reached
+    // stopAt stays there.
+    if (static_cast<double>(cells) >= stopAt) return 0;
     // Over a long stretch whose crossings keep their order, every row pairs
     // the same edges: sum each edge's ceilings over the stretch at once.
     if (count >= kLongStretch) {
@@ -226,11 +240,14 @@ double Region::PolygonArea(const std::vector<IntPoint>& points) {
       if (OrderHolds(order, count)) {
         for (size_t k = 0; k + 1 < order.size(); k += 2) cells += order[k + 1]->CeilSum(count) - order[k]->CeilSum(count);
         for (Edge* e : order) e->Advance(count);
+        counted += count;
         return count;
       }
     }
+    ++counted;
     return OneRow(active, [&cells](int32_t x0, int32_t x1) { cells += x1 - x0; });
   });
+  if (rows) *rows += counted;
   return static_cast<double>(cells);
 }
 

@@ -52,6 +52,13 @@ class Region {
 
   // The area of FromPolygon(points) without keeping its cells.
   static double PolygonArea(const std::vector<IntPoint>& points);
+  // The same while it stays below stopAt; once the rows counted so far
+  // hold stopAt cells the count stops there, and some value not below
+  // stopAt comes back. So PolygonArea(points, x) < x exactly when
+  // PolygonArea(points) < x, at the cost of the rows up to x only.
+  static double PolygonArea(const std::vector<IntPoint>& points, double stopAt);
+  // The same, adding the number of rows it counted to *rows.
+  static double PolygonArea(const std::vector<IntPoint>& points, double stopAt, int64_t* rows);
 
   // The cells in both regions.
   static Region Intersect(const Region& a, const Region& b);

@@ -49,3 +49,14 @@ int StrokeAdjuster::FindContourIndex(int* index) {
   }
   return 0;
 }
+
+Point16 CubicOrLineEnd(const CurveRecord& r) { return r.Kind() == kKindCubic ? r.P(3) : r.P(1); }
+
+void SetRecordEnd(CurveRecord& r, Point16 p) {
+  if (r.Kind() == kKindCubic)
+    r.SetPoint(p, 3);
+  else if (r.Kind() == kKindQuadratic)
+    r.SetPoint(p, 2);
+  else
+    r.SetPoint(p, 1);
+}

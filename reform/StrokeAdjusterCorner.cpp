@@ -21,19 +21,6 @@ constexpr double kFlatCornerBulge = 0.15;
 // together (a corner angle that jumps where two points meet) gives up.
 constexpr int kMaxBlendHalvings = 64;
 
-// Where an offset record ends: P3 for a cubic, P1 for a line.
-Point16 OffsetRecordEnd(const CurveRecord& r) { return r.Kind() == kKindCubic ? r.P(3) : r.P(1); }
-
-// Makes record r end at p: the point that holds its end for its kind.
-void SetRecordEnd(CurveRecord& r, Point16 p) {
-  if (r.Kind() == kKindCubic)
-    r.SetPoint(p, 3);
-  else if (r.Kind() == kKindQuadratic)
-    r.SetPoint(p, 2);
-  else
-    r.SetPoint(p, 1);
-}
-
 // Overwrites the records of [first, last) with the offset run, in order, as
 // far as both reach; returns how many were written.
 int WriteBackRun(RecordContour& contour, int first, int last, const std::vector<CurveRecord>& run) {
@@ -242,7 +229,7 @@ void StrokeAdjuster::AdjustArmWidths(double* dw1, double* dw2) {
     offsetter.OffsetSegmentRange(first, last, run);
     const int written = WriteBackRun(r, first, std::min(last, n), run);
     if (written == 0) return;
-    r[CyclicIndex(next, n)].SetPoint(OffsetRecordEnd(run[written - 1]), 0);
+    r[CyclicIndex(next, n)].SetPoint(CubicOrLineEnd(run[written - 1]), 0);
     if (first > 0) SetRecordEnd(r[first - 1], run[0].P(0));
   };
 

@@ -18,6 +18,7 @@ struct DismantledStroke {
   const RecordContourList& pieces;
   const std::vector<int>& kinds;
   const std::vector<Point16>& keys;
+  const std::vector<Point16>& junctions;  // one per turn piece, in key-point order
 };
 
 // Calls fn for every bundled stroke that dismantles; strokes that do not are
@@ -37,7 +38,9 @@ void ForEachDismantledBundledStroke(StrokeKeyPointMap* map, Fn fn) {
         if (dismantler.Dismantle(&pieces)) {
           std::vector<int> kinds;
           dismantler.GetPieceKinds(kinds);
-          fn(DismantledStroke{file, outline, cls, pieces, kinds, dismantler.MatchedKeyPoints()});
+          std::vector<Point16> junctions;
+          dismantler.GetJunctionPoints(junctions);
+          fn(DismantledStroke{file, outline, cls, pieces, kinds, dismantler.MatchedKeyPoints(), junctions});
         }
         CurveTool::DeleteOwnedVectors(&pieces);
       }

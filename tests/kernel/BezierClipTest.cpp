@@ -444,3 +444,25 @@ TEST(IntersectCubicCubic, CrossingsBehindManyEmptyClipsAreKept) {
     }
   }
 }
+
+TEST(IntersectCubicCubic, PointCubicAtTheEndOfAStraightCubicMeetsItThereOnly) {
+  // A cubic shrunk to one point at the start of a straight 800-unit cubic
+  // shares no stretch with it: whatever comes back must lie on both.
+  const CurveSegment point = Cubic(100, 300, 100, 300, 100, 300, 100, 300);
+  const CurveSegment cases[] = {
+      Cubic(100, 300, 366, 300, 633, 300, 900, 300),  // horizontal, from the point
+      Cubic(900, 300, 633, 300, 366, 300, 100, 300),  // horizontal, toward it
+      Cubic(100, 300, 100, 566, 100, 833, 100, 1100),  // vertical, from the point
+  };
+  for (const CurveSegment& straight : cases) {
+    SCOPED_TRACE(straight.x3);
+    ExpectConsistent(straight, point, CubicCubic(straight, point));
+    ExpectConsistent(point, straight, CubicCubic(point, straight));
+  }
+  double tA[2], tB[2];
+  Point2d pts[2];
+  for (const CurveSegment& straight : cases)
+    EXPECT_EQ(CurveSegment::OverlapTest(straight, point, tA, tB, pts, 0.0005), 0);
+  // A point at the end of an equally short piece still coincides with it.
+  EXPECT_EQ(CurveSegment::OverlapTest(point, point, tA, tB, pts, 0.0005), 1);
+}

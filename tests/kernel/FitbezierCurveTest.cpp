@@ -183,6 +183,67 @@ TEST(FitbezierCurve, ParameterHelpers) {
   EXPECT_EQ(FitbezierCurve::RefineParam(straight, 0.25, 0.5, Point2d(-50, 0)), 0.25);
 }
 
+// The parameter search as the fit defines it, one point at a time: the
+// nearest of five quarter samples picks the window, then a scan from its
+// start in steps of 0.005, the first of equal distances kept.
+double PlainSearch(const Point2d c[4], Point2d p) {
+  auto at = [&](double t) {
+    const double u = 1 - t;
+    return Point2d(u * u * u * c[0].x + 3 * t * u * u * c[1].x + 3 * t * t * u * c[2].x + t * t * t * c[3].x,
+                   u * u * u * c[0].y + 3 * t * u * u * c[1].y + 3 * t * t * u * c[2].y + t * t * t * c[3].y);
+  };
+  auto dist = [&](double t) {
+    const Point2d q = at(t);
+    return std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+  };
+  int k = 0;
+  for (int j = 1; j < 5; ++j)
+    if (dist(j / 4.0) < dist(k / 4.0)) k = j;
+  const double t0 = std::max(k - 1, 0) / 4.0, t1 = std::min(k + 1, 4) / 4.0;
+  double best = t0, bestD = dist(t0);
+  for (double t = t0; t < t1;) {
+    t += 0.005;
+    if (dist(t) < bestD) {
+      bestD = dist(t);
+      best = t;
+    }
+  }
+  return best;
+}
+
+// The searches of one round share their evaluated curve points and pass
+// over stretches that cannot hold a nearer one: every parameter must still
+// be the plain search's, on points along the curve and off it, repeated,
+// all around it, and on a straight cubic where points fall midway between
+// two steps (ties).
+TEST(FitbezierCurve, ReparameterizeGivesThePlainSearchParameters) {
+  const Point2d bulge[4] = {{120, 640}, {180, 380}, {420, 300}, {610, 420}};
+  const Point2d loop[4] = {{0, 0}, {400, 300}, {-100, 300}, {300, 0}};
+  const Point2d straight[4] = {{0, 0}, {100, 0}, {200, 0}, {300, 0}};
+  for (const Point2d* c : {bulge, loop, straight}) {
+    std::vector<Point2d> pts;
+    for (int i = 0; i <= 60; ++i) {
+      const double t = i / 60.0;
+      const double u = 1 - t;
+      const Point2d on(u * u * u * c[0].x + 3 * t * u * u * c[1].x + 3 * t * t * u * c[2].x + t * t * t * c[3].x,
+                       u * u * u * c[0].y + 3 * t * u * u * c[1].y + 3 * t * t * u * c[2].y + t * t * t * c[3].y);
+      pts.push_back(on);
+      pts.push_back(Point2d(on.x + 40 * std::sin(i), on.y + 40 * std::cos(3 * i)));
+      if (i % 7 == 0) pts.push_back(pts.back());
+    }
+    // A lattice over the curve's surroundings, reaching beyond both ends.
+    for (int gx = 0; gx <= 40; ++gx)
+      for (int gy = 0; gy <= 40; ++gy) pts.push_back(Point2d(-300 + 30.25 * gx, -300 + 30.25 * gy));
+    // Midway between steps of the straight one.
+    pts.push_back(Point2d(0.75, 3));
+    pts.push_back(Point2d(150.75, -3));
+    std::vector<double> params(pts.size(), -1);
+    FitbezierCurve::Reparameterize(pts, c, params.data());
+    for (size_t i = 0; i < pts.size(); ++i)
+      EXPECT_EQ(params[i], PlainSearch(c, pts[i])) << "point " << i << " (" << pts[i].x << ", " << pts[i].y << ")";
+  }
+}
+
 TEST(FitbezierCurve, MaxPairDistance) {
   const std::vector<Point2d> ten(10, Point2d(0, 0));
   std::vector<Point2d> seven(7, Point2d(0, 0));

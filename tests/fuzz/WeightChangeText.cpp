@@ -1,0 +1,27 @@
+#include "WeightChangeText.h"
+
+#include <sstream>
+
+#include "FuzzInput.h"
+
+bool WeightChangeInputFromText(const std::string& text, FuzzInputBytes& out) {
+  std::istringstream in(text);
+  std::string line, word;
+  int distance = 0;
+  if (!std::getline(in, line)) return false;
+  std::istringstream first(line);
+  if (!(first >> word >> distance) || word != "distance" || distance < 1 || distance > 40) return false;
+  FuzzInputBytes bytes{kCodingFullRange, static_cast<uint8_t>(distance - 1), 1, 0, 0};
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    int kind;
+    if (!(fields >> kind)) continue;  // a blank line
+    int v[8];
+    for (int& x : v)
+      if (!(fields >> x)) return false;
+    bytes.push_back(static_cast<uint8_t>(kind));
+    for (int x : v) WriteWord(static_cast<uint16_t>(x), bytes);
+  }
+  out = std::move(bytes);
+  return true;
+}
