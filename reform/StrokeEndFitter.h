@@ -150,9 +150,10 @@ class StrokeEndFitter {
 // them nearly together, or all three nearly on a line).
 bool FitKeepsScale(const double m[6]);
 
-// True when the outline a reform left (after) stays in place: no point
-// lies more than 50 units outside the box of the old outline (before) and
-// the part handed in together, and the outline has lost no more than the
+// True when the outline a reform left (after) stays in place: no end or
+// control point lies more than 50 units outside the box of the old outline
+// (before) and the part handed in together, no join gap is 40 wide (the
+// splice lost records there), and the outline has lost no more than the
 // end the part replaces could have held. Given the end's key point, the
 // old outline farther from it than the part's diagonal plus 50 must also
 // still lie within 3 units of the result.

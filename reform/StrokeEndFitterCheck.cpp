@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "kernel/CurveTool.h"
@@ -15,6 +16,9 @@ namespace {
 const double kReformReach = 50;
 // A point of the old outline within this distance of the result is kept.
 const double kKeptTolerance = 3;
+// A join this wide (in x or y) is no gap the reform run closes: the splice
+// has lost records. The splices leave gaps of a few units.
+const int kLostRecordGap = 40;
 // The old outline the result may drop: the end it replaces, which the part
 // stands for, allowed to have been up to this many times as long as the
 // part's own flanks and tip (a user may shorten an end), plus the reach;
@@ -34,6 +38,29 @@ struct Box {
     return p.x >= left - reach && p.x <= right + reach && p.y >= top - reach && p.y <= bottom + reach;
   }
 };
+
+// The points that shape a record: its ends, and a curve's controls, which
+// hold the curve within their hull.
+int ShapePoints(const CurveRecord& r) {
+  if (r.Kind() == kKindCubic) return 4;
+  if (r.Kind() == kKindQuadratic) return 3;
+  return 2;
+}
+
+void AddShape(Box& box, const RecordContour& c) {
+  for (const CurveRecord& r : c) {
+    for (int i = 0; i < ShapePoints(r); ++i) box.Add(Point2d(r.P(i).X(), r.P(i).Y()));
+  }
+}
+
+int LargestJoinGap(const RecordContour& c) {
+  int worst = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Point16 a = c[i].EndPoint(), b = c[(i + 1) % c.size()].P(0);
+    worst = std::max({worst, std::abs(a.X() - b.X()), std::abs(a.Y() - b.Y())});
+  }
+  return worst;
+}
 
 std::vector<Point2d> Samples(const RecordContour& c) {
   std::vector<Point2d> pts;
@@ -76,15 +103,16 @@ bool FitKeepsScale(const double m[6]) {
 
 bool ReformStaysInPlace(const RecordContour& before, const RecordContour& part, const RecordContour& after,
                         const Point16* keyPoint) {
-  Box box, partBox;
-  for (const Point2d& p : Samples(before)) box.Add(p);
-  for (const Point2d& p : Samples(part)) {
-    box.Add(p);
-    partBox.Add(p);
+  Box box, partBox, reached;
+  AddShape(box, before);
+  AddShape(partBox, part);
+  AddShape(box, part);
+  AddShape(reached, after);
+  if (!box.Reaches(Point2d(reached.left, reached.top), kReformReach) ||
+      !box.Reaches(Point2d(reached.right, reached.bottom), kReformReach)) {
+    return false;
   }
-  for (const Point2d& p : Samples(after)) {
-    if (!box.Reaches(p, kReformReach)) return false;
-  }
+  if (LargestJoinGap(after) >= kLostRecordGap) return false;
 
   // The result as one chain of short chords, record by record.
   std::vector<Point2d> chain;
