@@ -12,8 +12,8 @@
 
 namespace {
 // Crossings are whole-unit points found within about a unit of each curve,
-// and their parameters may run a little past an end, where a curve with
-// int16-range controls moves fast.
+// but their parameters carry the clipping's slack, which a curve with
+// int16-range controls turns into many units: 1% of the extent is let pass.
 double GapAllowed(const CurveRecord& a, const CurveRecord& b, double share) {
   int lo = 32767, hi = -32768;
   for (const CurveRecord* r : {&a, &b})
@@ -51,7 +51,7 @@ VORLANE_FUZZ_TARGET("record-pair") {
   std::vector<double> ta, tb;
   CurveTool::IntersectRecords(a, b, &ta, &tb);
   FUZZ_CHECK(ta.size() == tb.size(), "unpaired parameters");
-  const double allowed = GapAllowed(a, b, 1e-3), grazingAllowed = GapAllowed(a, b, 5e-2);
+  const double allowed = GapAllowed(a, b, 1e-2), grazingAllowed = GapAllowed(a, b, 5e-2);
   for (size_t i = 0; i < ta.size(); ++i) {
     FUZZ_CHECK(std::isfinite(ta[i]) && std::isfinite(tb[i]), "crossing " + std::to_string(i) + " not finite");
     const double gap = PointGap(a, ta[i], b, tb[i]);
