@@ -9,13 +9,16 @@
 // junction-point list and its copy of the turn pairs. Its members are spread
 // over several sources by topic: inputs and small operations
 // (StrokeAdjuster.cpp), corner and width adjustment of a turn
-// (StrokeAdjusterCorner.cpp); further topics add their own sources.
+// (StrokeAdjusterCorner.cpp), whole-stroke replacement
+// (StrokeAdjusterReplace.cpp), the reform run with its end, hook and gap
+// operations (StrokeAdjusterRun.cpp); further topics add their own sources.
 
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "analysis/ContourNesting.h"
 #include "kernel/CurveRecord.h"
 #include "kernel/StrokeKeyPointMap.h"
 
@@ -149,6 +152,101 @@ class StrokeAdjuster {
   int WorkingCornerSharp() const { return workingCornerSharp; }
   int WorkingEndsCounterClockwise() const { return workingEndsCounterClockwise; }
 
+  // ---- Further end operations ------------------------------------------
+  // Direct measures that fit the working stroke to a stroke end: `head` 1
+  // works against the head-side piece (firstPiece), 0 against secondPiece.
+  void SetEndPieces(RecordContour* first, RecordContour* second) {
+    firstPiece = first;
+    secondPiece = second;
+  }
+  void SetClassKeyPoints(std::vector<Point16>* keyPoints) { classKeyPoints = keyPoints; }
+  void SetEndRecords(int head, int tail) {
+    headEndRecord = head;
+    tailEndRecord = tail;
+  }
+  // The two cut records of a stroke contour, both as record indices: the
+  // shortest record and the one opposite for 4 records, else the two places
+  // whose neighbours run (anti)parallel closest together. 0 without two.
+  static int FindEndRecords(const RecordContour* c, int* a, int* b);
+  // The chord angles of record 1 of the working stroke and of the piece, or
+  // 0 and 0 when either does not start with a straight cut between
+  // straight-on flanks.
+  void EndAngles(double* workingAngle, double* pieceAngle, int head);
+  // 1 for an end whose template segment runs diagonally (15 to 75 degrees).
+  void TemplateEndFlags(int* first, int* last);
+  // Half the difference of the cut lengths (a - b) and the angle of b's
+  // first flank against a's, the short way round.
+  int CompareFirstRecords(const RecordContour* a, const RecordContour* b, double* dAngle, double* dWidth);
+  // The offset that lays the working flank onto the piece's flank line,
+  // with the component along the flank taken from the boxes.
+  void EndOffset(double* dx, double* dy, int head);
+  // Moves the working stroke onto the piece by their boxes and reports the
+  // further offset to where its cut meets the outline (0 beyond 30).
+  void EndTranslation(double* dx, double* dy, int head);
+  int ReformEndByBoxes(int head);
+  // Turns the working stroke so that its first flank leaves in the piece's
+  // direction.
+  void AlignEndDirection(int head);
+  // Scales the working stroke about the origin so that its cut is as long
+  // as the piece's: along the axis the cut runs on, else both ways.
+  int AxisScale(int head);
+  int RotateAndScaleEnd(int head);
+  // Offsets the flank records on one side of the working stroke (partMode
+  // 1: before the record across from the cut, else after it).
+  int OffsetFlankRecords(double distance);
+  // The offset from the working stroke's corner to the hook piece's.
+  int CornerTranslation(double* dx, double* dy);
+  int MoveByCorners();
+  // Turns the working stroke to the outline's directions at two matches and
+  // moves its cut onto them.
+  void CompareEndTangents(std::vector<int>* records, std::vector<double>* params);
+  // Moves the working stroke by the offset of its point farthest from the
+  // outline onto the outline.
+  void MoveByFarthestPoint(const std::vector<Point16>& points);
+  // Turns c toward the direction the outline takes at (record, t).
+  void RotateToSplitDirection(int record, double t, RecordContour* c);
+  // Appends working records 1 .. last to c, joined at both ends.
+  void SpliceAtEnds(RecordContour* c);
+
+  // ---- Whole-stroke replacement by reference ----------------------------
+  // Fits the reference's key points onto the outline's and carries the shape
+  // onto the outline by the same map; when they do not pair, the shape goes
+  // in, moved to the outline's box centre, only if it is already close to
+  // the outline in shape. Null contours change nothing; the shape may be
+  // left translated.
+  void ReplaceByReference(RecordContour* reference, RecordContour* shape);
+  // 1 with target moved by the map that carries the reference's key points
+  // onto the outline's, 0 when the key points do not pair.
+  int AffineFromKeyPoints(const RecordContour* reference, RecordContour* target);
+  // Rotates the second list cyclically so that its point whose edges look
+  // most like those at point 0 of fixed comes first; nothing unless both
+  // hold the same, non-zero number of points.
+  static void AlignStart(const std::vector<Point2d>& fixed, std::vector<Point2d>* rotated);
+
+  // ---- The reform run -----------------------------------------------------
+  // Dismantles the outline and carries every flagged part onto its piece:
+  // ends and hooks through the end fitter, turns through ReformTurn, then
+  // merges near-collinear records and closes gaps. Any failed check ends it
+  // quietly.
+  void Run();
+  // The nesting of the glyph's outlines, when the caller has it already: the
+  // outlines do not change during one reform call, so every adjuster of the
+  // call can share one. Not owned; null makes SkipContour nest by itself.
+  void SetGlyphNesting(const NestingMap* nesting) { glyphNesting = nesting; }
+  // 1 when the stroke whose twin is glyph outline index must be left alone:
+  // some outline of the glyph encloses another, and this one is enclosing
+  // or runs counter-clockwise.
+  int SkipContour(int index);
+  // Sets each flag to 1 when its end record starts or ends inside another
+  // stroke of the glyph; flags not set keep the caller's value. Returns 1.
+  int EndsInsideOthers(int head, int tail, int index, int* headInside, int* tailInside);
+  // Fits the working stroke onto the head (1) or tail (0) end; always 1.
+  int ReformEnd(int isHead);
+  // Fits the working stroke as the hook; always 1.
+  int ReformHook();
+  // Snaps every record's start onto the end of the record before it.
+  static void CloseGaps(RecordContour* contour);
+
  private:
   RecordContour* outline = nullptr;
   int32_t headEndRecord = 0;
@@ -178,6 +276,7 @@ class StrokeAdjuster {
   int32_t partMode = 0;
   Point16 headEndPoint;
   Point16 tailEndPoint;
+  const NestingMap* glyphNesting = nullptr;
 };
 
 // ---- Turn reform helpers, free functions on any contour -----------------
@@ -200,3 +299,15 @@ int IntersectKeyDirections(RecordContour* shape, int* firstCut, int* secondCut, 
 void MoveStrokeEnd(RecordContour* contour, int k, double dx, double dy, int side);
 // Pulls P1 of a cubic onto its chord when the controls straddle the chord.
 void FixControlSide(CurveRecord* record);
+// Turns a whole contour by degrees (pi as 3.1415926) about the centre of its
+// box, or about `centre`; turns of 0.01 radians or less are not made.
+void RotateByDegrees(RecordContour* contour, double degrees);
+void RotateByDegreesAbout(RecordContour* contour, double degrees, Point16 centre);
+
+// ---- Further end operation helpers --------------------------------------
+
+// The sort order of the end-record candidates: the smaller distance first.
+bool CompareValueAscending(const std::pair<int, double>& a, const std::pair<int, double>& b);
+// Joins the end of a to the start of b, bending b (bendSecond 1) or a
+// toward the other first when their directions differ moderately.
+void JoinRecordEnds(CurveRecord* a, CurveRecord* b, int bendSecond);

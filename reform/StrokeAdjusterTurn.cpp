@@ -196,14 +196,22 @@ void StrokeAdjuster::RotateToPiece() {
   const double ap = CurveTool::LineAngleDegrees(piecePoints[0], piecePoints[1]);
   const double aw = CurveTool::LineAngleDegrees(workingPoints[0], workingPoints[1]);
   const double d = ChordAngleDifference(aw, ap);
-  if (!(std::fabs(d) > 3.0 && std::fabs(d) < 20.0)) return;
-  const double angle = d * 3.1415926 / 180.0;
-  if (std::fabs(angle) <= 0.01) return;
-  ContourAnalyzer view(workingStroke);
+  if (std::fabs(d) > 3.0 && std::fabs(d) < 20.0) RotateByDegrees(workingStroke, d);
+}
+
+void RotateByDegrees(RecordContour* contour, double degrees) {
+  if (!contour) return;
+  ContourAnalyzer view(contour);
   platform::Rect box;
   view.BoundingBox(box);
-  const platform::IntPoint centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-  view.Rotate(angle, &centre);
+  RotateByDegreesAbout(contour, degrees, Point16((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+}
+
+void RotateByDegreesAbout(RecordContour* contour, double degrees, Point16 centre) {
+  const double angle = degrees * 3.1415926 / 180.0;
+  if (!contour || !(std::fabs(angle) > 0.01)) return;
+  const platform::IntPoint c{centre.X(), centre.Y()};
+  ContourAnalyzer(contour).Rotate(angle, &c);
 }
 
 int IntersectKeyDirections(RecordContour* shape, int* firstCut, int* secondCut, Point2d* meet) {

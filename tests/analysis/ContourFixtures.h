@@ -60,3 +60,17 @@ inline StrokeKeyPointMap Templates() {
   map[kHookClass] = Points({{500, 100}, {500, 780}, {400, 700}});
   return map;
 }
+
+// Same kinds and the same points each kind uses, record by record (the
+// unused points of lines are not compared: whole-contour moves carry them
+// along).
+inline bool SameShape(const RecordContour& a, const RecordContour& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].Kind() != b[i].Kind()) return false;
+    const int used = a[i].Kind() == kKindCubic ? 4 : a[i].Kind() == kKindQuadratic ? 3 : 2;
+    for (int k = 0; k < used; ++k)
+      if (a[i].P(k) != b[i].P(k)) return false;
+  }
+  return true;
+}

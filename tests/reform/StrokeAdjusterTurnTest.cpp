@@ -33,19 +33,6 @@ RecordContour RoundedCornerPiece() {
 
 CurveRecord L(int x0, int y0, int x1, int y1) { return CurveRecord(kKindLine, Point16(x0, y0), Point16(x1, y1)); }
 
-// Kinds and the points each kind uses, record by record (unused points are
-// not compared: whole-contour moves carry them along).
-bool SameShape(const RecordContour& a, const RecordContour& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].Kind() != b[i].Kind()) return false;
-    const int used = a[i].Kind() == kKindCubic ? 4 : 2;
-    for (int k = 0; k < used; ++k)
-      if (a[i].P(k) != b[i].P(k)) return false;
-  }
-  return true;
-}
-
 bool Closed(RecordContour c) { return ContourAnalyzer(&c).IsClosed(0) == 1; }
 
 // A turn adjuster on outline with the piece cut from it and the edited turn.
@@ -100,6 +87,13 @@ TEST(StrokeAdjusterTurn, HookClassesAndFlatTurnsGoToTheHookFitter) {
   StrokeAdjuster empty(nullptr);
   empty.SetStrokeClass(14);
   EXPECT_EQ(empty.TurnHookClass(), 0);  // no working record to judge
+
+  // A turn handed to the hook fitter counts as done whatever the fitter
+  // made of it; the outline stays closed.
+  const RecordContour flatStart = Lines({{100, 150}, {500, 150}, {500, 250}, {100, 250}});
+  TurnRun run(TurnL(), flatStart, 14);
+  EXPECT_EQ(run.adj.ReformTurn(Point16(750, 250)), 1);
+  EXPECT_TRUE(Closed(run.outline));
 }
 
 TEST(StrokeAdjusterTurn, ReformTurnCarriesTheEditedCornerOntoTheOutline) {
