@@ -81,6 +81,7 @@ TEST(StrokeClassifier, KeepsLabelPositionsWhereBitmapsAreMissingOrBroken) {
   ASSERT_TRUE(r.RenderContour(&copy, scratch + "/4e00/003.bmp"));
   qrxfix::WriteFile(scratch + "/4e00/001.bmp", {'B', 'M', 0});  // unreadable
   qrxfix::WriteFile(scratch + "/4e00/notes.txt", {1});
+  qrxfix::WriteFile(scratch + "/5341/99999999.bmp", {1});  // no glyph has that many contours
 
   StrokeImageRecognizer::SetClassifierPath("");
   std::string out, err;

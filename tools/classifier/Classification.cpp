@@ -4,10 +4,12 @@
 // contour index (000.bmp, 001.bmp, ...); LABELFILE gets one line per glyph:
 // the code in hexadecimal, then the stroke class of every bitmap in index
 // order, separated by single blanks. A missing or unreadable bitmap between
-// others gets class 0, so every later label keeps its position. The model is
+// others gets class 0, so every later label keeps its position; names that
+// are not an index (or one past a million) are ignored. The model is
 // strokeModel.bin beside this program.
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A stray file named like a huge index would otherwise make a line of
+// millions of gap labels; no glyph has anywhere near this many contours.
+constexpr unsigned long kMaxBitmapIndex = 1ul << 20;
 
 // The whole name as a number in the given base, or false.
 bool ParseWhole(const std::string& text, int base, unsigned long* value) {
@@ -60,7 +66,8 @@ int main(int argc, char** argv) {
     auto& bitmaps = glyphs[code];
     for (const fs::directory_entry& file : fs::directory_iterator(folder.path(), ec)) {
       unsigned long index = 0;
-      if (file.path().extension() == ".bmp" && ParseWhole(file.path().stem().string(), 10, &index))
+      if (file.path().extension() == ".bmp" && ParseWhole(file.path().stem().string(), 10, &index) &&
+          index < kMaxBitmapIndex)
         bitmaps[index] = file.path().string();
     }
   }
