@@ -11,9 +11,10 @@
 const HostCommandEntry kHostCommands[] = {
     {"check", "GLYPHFILE...", "check the parts of every stroke against its template; print the problems",
      RunCheckCommand},
-    {"svg", "[-o PICTURE.svg] GLYPHFILE...", "draw every glyph of the glyph files as SVG, a cell per glyph",
+    {"svg", "[-o PICTURE.svg] [--page N] GLYPHFILE...",
+     "draw every glyph of the glyph files as SVG, a cell per glyph; past N glyphs, pages and an index",
      [](HostContext& c, const CommandArgs& a) { return RunSvgCommand(a, c.out, c.err); }},
-    {"dismantle", "[-o OUTFILE] [--svg PICTURE.svg] [--stroke N] [--fresh] GLYPHFILE...",
+    {"dismantle", "[-o OUTFILE] [--svg PICTURE.svg] [--page N] [--stroke N] [--fresh] GLYPHFILE...",
      "cut every stroke (or stroke N of each glyph) into parts; write the glyphs with them, draw them",
      RunDismantleCommand},
     {"reform", "-o OUTFILE [--svg PICTURE.svg] [--stroke N] [--edit PARTCODE SVGPATH] GLYPHFILE PARTSFILE",

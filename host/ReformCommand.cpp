@@ -140,6 +140,11 @@ int RunReformCommand(HostContext& context, const CommandArgs& args) {
       context.err << "reform: --edit: " << e.what() << "\n";
       return 1;
     }
+    // Glyph files may hold open contours; an edited part must be closed.
+    if (!glyphfile::IsClosedContour(*shape)) {
+      context.err << "reform: --edit: the part outline must be closed (end in Z): \"" << editPath << "\"\n";
+      return 1;
+    }
     bool found = false;
     for (auto& part : *stroke->Parts())
       if (part && part->Code() == editCode && !found) {

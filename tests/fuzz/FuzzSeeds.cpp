@@ -87,16 +87,22 @@ std::vector<FuzzInputBytes> TemplateSeeds() {
   return seeds;
 }
 
-// Small libraries: a few glyph files each, built as tools/qrx builds them.
-std::vector<FuzzInputBytes> LibrarySeeds() {
-  std::vector<FuzzInputBytes> seeds;
+// The seed glyph files in groups of n, each group with the library that
+// tools/qrx builds of it (empty when it cannot be built).
+template <typename Fn>
+void ForEachSeedLibrary(size_t n, Fn fn) {
   const std::vector<std::string> files = SeedGlyphFiles();
-  for (size_t i = 0; i < files.size(); i += 4) {
-    const std::vector<std::string> group(files.begin() + i, files.begin() + std::min(files.size(), i + 4));
+  for (size_t i = 0; i < files.size(); i += n) {
+    const std::vector<std::string> group(files.begin() + i, files.begin() + std::min(files.size(), i + n));
     const std::string path = FuzzScratchDir() + "/seed.qrx";
     std::string error;
-    if (qrxbuild::BuildGlyphLibrary(group, path, &error)) seeds.push_back(FileBytes(path));
+    if (qrxbuild::BuildGlyphLibrary(group, path, &error)) fn(group, FileBytes(path));
   }
+}
+
+std::vector<FuzzInputBytes> LibrarySeeds() {
+  std::vector<FuzzInputBytes> seeds;
+  ForEachSeedLibrary(4, [&](const std::vector<std::string>&, const FuzzInputBytes& library) { seeds.push_back(library); });
   return seeds;
 }
 
@@ -115,21 +121,15 @@ std::string LabelText(const std::vector<std::string>& files) {
 
 std::vector<FuzzInputBytes> LabelSeeds() {
   std::vector<FuzzInputBytes> seeds;
-  const std::vector<std::string> files = SeedGlyphFiles();
-  for (size_t i = 0; i < files.size(); i += 2) {
-    const std::vector<std::string> group(files.begin() + i, files.begin() + std::min(files.size(), i + 2));
-    const std::string path = FuzzScratchDir() + "/seed.qrx";
-    std::string error;
-    if (!qrxbuild::BuildGlyphLibrary(group, path, &error)) continue;
-    const FuzzInputBytes library = FileBytes(path);
-    if (library.size() > 0xFFFF) continue;
+  ForEachSeedLibrary(2, [&](const std::vector<std::string>& group, const FuzzInputBytes& library) {
+    if (library.size() > 0xFFFF) return;
     FuzzInputBytes seed;
     WriteWord(static_cast<uint16_t>(library.size()), seed);
     seed.insert(seed.end(), library.begin(), library.end());
     const std::string labels = LabelText(group);
     seed.insert(seed.end(), labels.begin(), labels.end());
     seeds.push_back(std::move(seed));
-  }
+  });
   return seeds;
 }
 

@@ -13,7 +13,9 @@
 namespace {
 // Crossings are whole-unit points found within about a unit of each curve,
 // and their parameters may run a little past an end, where a curve with
-// int16-range controls moves fast.
+// int16-range controls moves fast. Where two curves graze (leave a common
+// point along one tangent), the clip's parameters keep their slack along
+// that tangent, a few units on glyph-sized curves: 1% of the extent.
 double GapAllowed(const CurveRecord& a, const CurveRecord& b) {
   int lo = 32767, hi = -32768;
   for (const CurveRecord* r : {&a, &b})
@@ -22,7 +24,7 @@ double GapAllowed(const CurveRecord& a, const CurveRecord& b) {
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
-  return 4.0 + 1e-3 * (hi - lo);
+  return 4.0 + 1e-2 * (hi - lo);
 }
 }  // namespace
 

@@ -257,3 +257,18 @@ TEST(StrokeEnsureFolder, CreatesOneLevelAndRefusesPlainFiles) {
   EXPECT_EQ(r.RenderGlyph(1), 0);
   CFontQRX::FreeContours(&contours);
 }
+
+TEST(StrokeRender, OutsideCoordinatesNeverBreakTheRender) {
+  // Coordinates at the ends of int16, and an em of 1 that scales them far
+  // past it (the 16-bit fields wrap), still give a 224 x 224 bitmap.
+  for (int em : {224, 1, -5}) {
+    StrokeImageRecognizer r;
+    r.SetEmSize(em);
+    RecordContour wide = Lines({{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}});
+    wide.push_back(CurveRecord(kKindCubic, {-32768, 32767}, {32767, -32768}, {-32768, -32768}, {32767, 32767}));
+    const platform::GreyImage image = r.RenderImage(&wide);
+    EXPECT_EQ(image.pixels.size(), 224u * 224u) << em;
+    RecordContour empty;
+    EXPECT_EQ(CountBelow(r.RenderImage(&empty), 255), 0) << em;
+  }
+}

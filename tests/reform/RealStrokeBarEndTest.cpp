@@ -1,8 +1,6 @@
 // The bar end reform on the bundled real glyphs: every stroke's own head and
 // tail pieces are reformed back onto its outline at the matching key point.
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,21 +10,7 @@
 
 #include "analysis/StrokeDismantler.h"
 #include "kernel/CurveTool.h"
-#include "reform/StrokeEndFitter.h"
-
-namespace {
-
-// The largest distance between a record's end and the next record's start.
-int LargestJoinGap(const RecordContour& c) {
-  int worst = 0;
-  for (size_t i = 0; i < c.size(); ++i) {
-    const Point16 a = c[i].EndPoint(), b = c[(i + 1) % c.size()].P(0);
-    worst = std::max(worst, std::max(std::abs(a.X() - b.X()), std::abs(a.Y() - b.Y())));
-  }
-  return worst;
-}
-
-}  // namespace
+#include "tools/survey/StrokeMeasures.h"
 
 // A reform that reports failure leaves the outline as it was; one that
 // succeeds leaves an outline of at least three records. The splices do not
@@ -50,18 +34,15 @@ TEST(RealStrokeBarEnd, OwnEndsReformBackOntoTheirOutline) {
       if (pieces[p]->size() < 3) continue;
       const int isHead = kinds[p] == kPieceStart ? 1 : 0;
       ++ends;
-      RecordContour tpl = *pieces[p], glyphOutline = outline;
-      StrokeEndFitter fitter;
-      fitter.SetRecords(&tpl);
-      fitter.SetGlyphAndClass(&glyphOutline, cls);
       const Point16 key = isHead ? keys.front() : keys.back();
-      if (!fitter.ReformBarEnd(isHead, key)) {
-        ASSERT_EQ(glyphOutline.size(), outline.size()) << file << " class " << cls;
+      const measures::EndReform end = measures::ReformOwnEnd(outline, cls, *pieces[p], isHead, key);
+      if (!end.reformed) {
+        ASSERT_EQ(end.records, outline.size()) << file << " class " << cls;
         continue;
       }
       ++reformed;
-      ASSERT_GE(glyphOutline.size(), 3u) << file << " class " << cls;
-      if (LargestJoinGap(glyphOutline) <= 2) ++closed;
+      ASSERT_GE(end.records, 3u) << file << " class " << cls;
+      if (end.largestGap <= 2) ++closed;
     }
   });
   EXPECT_GE(reformed * 100, ends * 99) << reformed << " of " << ends;
