@@ -158,7 +158,8 @@ int RunClusterCommand(HostContext& context, const CommandArgs& args) {
     if (e.size() >= 3) ++perClass[e[0] >> 8];
   context.out << glyphs.size() << " glyphs, " << strokes << " strokes, " << recoded << " given a cluster code, "
               << exemplars.size() << " exemplars in " << perClass.size() << " classes\n";
-  for (const auto& c : perClass) context.out << "  class " << c.first << ": " << c.second << " exemplars\n";
+  for (const auto& c : perClass)
+    context.out << "  class " << c.first << ": " << c.second << (c.second == 1 ? " exemplar\n" : " exemplars\n");
   context.out << "files: " << library << ", " << labels << ", " << clusterFile << ", " << fromFile << ", " << folder
               << "/strokeCluster.qrx\n";
   if (clustered.empty()) context.err << "cluster: the classifier gave no labels; the stroke codes are unchanged\n";

@@ -10,4 +10,12 @@ out=${2:-build/release/cluster-all}
 bash tools/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/release -j "$(nproc)" --target vorlane-cluster-all vorlane_host
-build/release/vorlane-cluster-all -d "$out" "$glyphs"
+# The bitmaps (some 3.7 GB for the whole set) go to memory where it can
+# hold them rather than to the disk.
+scratch=()
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  tmp=$(mktemp -d /dev/shm/vorlane-cluster.XXXXXX)
+  trap 'rm -rf "$tmp"' EXIT
+  scratch=(--scratch "$tmp")
+fi
+build/release/vorlane-cluster-all -d "$out" "${scratch[@]}" "$glyphs"

@@ -1,4 +1,5 @@
-// vorlane-cluster-all [-d FOLDER] [--classifier PROGRAM] GLYPHFOLDER|GLYPHFILE...
+// vorlane-cluster-all [-d FOLDER] [--scratch FOLDER] [--classifier PROGRAM]
+//                     GLYPHFOLDER|GLYPHFILE...
 // Clusters the strokes of a whole glyph collection, as the clustering
 // export does, one stage after the other with its progress on the terminal
 // (stage, glyphs or labels done, time left) and the time each stage took:
@@ -6,7 +7,10 @@
 // stroke classifier, the group marks, then the cluster builder's shape
 // distances, affinity propagation, nearest exemplars and files. The
 // results land in FOLDER (default cluster-all): glyphs.qrx, labels.txt,
-// labels_cluster.txt, stokeFrom.txt and strokeCluster.qrx.
+// labels_cluster.txt, stokeFrom.txt and strokeCluster.qrx. The bitmaps go
+// to Temp beside the glyph library, which is built in the scratch folder
+// (default FOLDER): on a memory file system (/dev/shm) the gigabytes of
+// bitmaps of a large collection never reach the disk.
 //
 // The classifier is the one the library starts (vorlane/RecogStroke/
 // classification beside this program) unless --classifier names another
@@ -81,12 +85,14 @@ std::vector<std::string> GlyphFiles(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder = "cluster-all";
+  std::string folder = "cluster-all", scratchFolder;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-d" && i + 1 < argc)
       folder = argv[++i];
+    else if (a == "--scratch" && i + 1 < argc)
+      scratchFolder = argv[++i];
     else if (a == "--classifier" && i + 1 < argc)
       StrokeImageRecognizer::SetClassifierPath(argv[++i]);
     else
@@ -94,12 +100,14 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> files = GlyphFiles(args);
   if (files.empty()) {
-    std::fprintf(stderr, "usage: %s [-d FOLDER] [--classifier PROGRAM] GLYPHFOLDER|GLYPHFILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [-d FOLDER] [--scratch FOLDER] [--classifier PROGRAM] GLYPHFOLDER|GLYPHFILE...\n", argv[0]);
     return 2;
   }
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const std::string library = folder + "/glyphs.qrx", labels = folder + "/labels.txt";
+  if (scratchFolder.empty()) scratchFolder = folder;
+  fs::create_directories(scratchFolder, ec);
+  const std::string library = scratchFolder + "/glyphs.qrx", labels = folder + "/labels.txt";
   const Clock::time_point all = Clock::now();
   ProgressLine progress;
   struct Stage {
@@ -134,7 +142,7 @@ int main(int argc, char** argv) {
   platform::FileMapping mapping = CFontQRX::MapFile(library);
   if (!mapping.IsMapped()) return 1;
   const QrxView view(mapping);
-  const std::string scratch = folder + "/Temp";
+  const std::string scratch = scratchFolder + "/Temp";
   StrokeImageRecognizer recognizer;
   recognizer.SetOutputPath(labels);
   recognizer.SetEmSize(CFontQRX::EmSize(view));
@@ -193,6 +201,10 @@ int main(int argc, char** argv) {
   stages.push_back({"stroke loading", times.loading});
   stages.push_back({"files", times.files});
 
+  if (scratchFolder != folder) {
+    fs::copy_file(library, folder + "/glyphs.qrx", fs::copy_options::overwrite_existing, ec);
+    fs::remove(library, ec);
+  }
   std::printf("%zu glyph files (%zu left out), %u glyphs, %ld bitmaps\n", files.size(), files.size() - usable.size(),
               count, bitmaps);
   for (const Stage& s : stages) std::printf("  %-22s %8.2f s\n", s.name, s.seconds);
