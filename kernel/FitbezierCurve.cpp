@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kernel/CVar2Dim1Equations.h"
 #include "kernel/PublicFunction.h"
 
@@ -22,13 +26,21 @@ inline double Dist(Point2d a, Point2d b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
+// Grid points come in blocks of this many; the arrays of a grid are
+// padded to whole blocks so that a block's distances are computed at once.
+constexpr size_t kBlock = 8;
+
+size_t WholeBlocks(size_t n) { return (n + kBlock - 1) / kBlock * kBlock; }
+
 // The parameters a search from t0 visits: t grows by repeated addition of
 // 0.005, so every search that starts at t0 visits the same values in the
 // same order, up to the first at or beyond tMax. With them the cubic's four
 // weights at each, so that a grid point costs four products per coordinate.
 struct GridSteps {
   std::vector<double> ts;
-  std::vector<std::array<double, 4>> weights;
+  // weights[i][j]: the weight of control point i at ts[j]; the padding
+  // repeats the last step's, so that a padded block's box is its own.
+  std::vector<double> weights[4];
 
   GridSteps(double t0, double tMax) {
     for (double t = t0;;) {
@@ -42,10 +54,15 @@ struct GridSteps {
     // coordinate could change, which no distance sees.
     static const Point2d kFirstTwo[4] = {{1, 0}, {0, 1}, {0, 0}, {0, 0}};
     static const Point2d kLastTwo[4] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}};
-    weights.resize(ts.size());
-    for (size_t j = 0; j < ts.size(); ++j) {
-      const Point2d a = CurvePoint(kFirstTwo, ts[j]), b = CurvePoint(kLastTwo, ts[j]);
-      weights[j] = {a.x, a.y, b.x, b.y};
+    const size_t padded = WholeBlocks(ts.size());
+    for (std::vector<double>& w : weights) w.resize(padded);
+    for (size_t j = 0; j < padded; ++j) {
+      const double t = ts[std::min(j, ts.size() - 1)];
+      const Point2d a = CurvePoint(kFirstTwo, t), b = CurvePoint(kLastTwo, t);
+      weights[0][j] = a.x;
+      weights[1][j] = a.y;
+      weights[2][j] = b.x;
+      weights[3][j] = b.y;
     }
   }
 };
@@ -63,9 +80,11 @@ const GridSteps& QuarterSteps(int lo) {
 // once per point. Blocks of consecutive grid points carry a circle around
 // them, and groups of blocks one around the group, so a search passes over
 // a group or a block that cannot hold a point closer than its best so far.
+// The coordinates are kept apart (all x, then all y) so that the loops over
+// a grid or a block work on several points at a time; each point's sums
+// and distances are still the ones of a point on its own, to the bit.
 class ParamGrid {
  public:
-  static constexpr size_t kBlock = 8;
   static constexpr size_t kGroup = 4 * kBlock;
 
   // Storage is kept from one build to the next: a fit builds its grids
@@ -73,29 +92,32 @@ class ParamGrid {
   void Build(const Point2d curve[4], const GridSteps& steps) {
     steps_ = &steps;
     lastT1_ = std::numeric_limits<double>::quiet_NaN();
-    const size_t n = steps.ts.size();
-    pts_.resize(n);
-    const Point2d c0 = curve[0], c1 = curve[1], c2 = curve[2], c3 = curve[3];
-    auto at = [&](size_t j) {
-      // PointOnCubicRecordD's sums, in its order.
-      const std::array<double, 4>& b = steps.weights[j];
-      return pts_[j] = Point2d(b[0] * c0.x + b[1] * c1.x + b[2] * c2.x + b[3] * c3.x,
-                               b[0] * c0.y + b[1] * c1.y + b[2] * c2.y + b[3] * c3.y);
-    };
+    n_ = steps.ts.size();
+    const size_t padded = WholeBlocks(n_);
+    xs_.resize(padded);
+    ys_.resize(padded);
+    const double* w0 = steps.weights[0].data();
+    const double* w1 = steps.weights[1].data();
+    const double* w2 = steps.weights[2].data();
+    const double* w3 = steps.weights[3].data();
+    const double x0 = curve[0].x, x1 = curve[1].x, x2 = curve[2].x, x3 = curve[3].x;
+    const double y0 = curve[0].y, y1 = curve[1].y, y2 = curve[2].y, y3 = curve[3].y;
+    double* xs = xs_.data();
+    double* ys = ys_.data();
+    // PointOnCubicRecordD's sums, in its order.
+    for (size_t j = 0; j < padded; ++j) {
+      xs[j] = w0[j] * x0 + w1[j] * x1 + w2[j] * x2 + w3[j] * x3;
+      ys[j] = w0[j] * y0 + w1[j] * y1 + w2[j] * y2 + w3[j] * y3;
+    }
     blocks_.clear();
     groups_.clear();
     Box group;
-    for (size_t b = 0; b < n; b += kBlock) {
-      const Point2d first = at(b);
-      Box box{first.x, first.x, first.y, first.y};
-      const size_t blockEnd = std::min(b + kBlock, n);
-      for (size_t j = b + 1; j < blockEnd; ++j) {
-        const Point2d q = at(j);
-        box.Add(q.x, q.y);
-      }
+    for (size_t b = 0; b < n_; b += kBlock) {
+      const Box box = BlockBox(xs + b, ys + b);
+      const size_t blockEnd = std::min(b + kBlock, n_);
       blocks_.push_back(box.Enclosing());
       group = b % kGroup == 0 ? box : group.Union(box);
-      if (blockEnd == n || blockEnd % kGroup == 0) groups_.push_back(group.Enclosing());
+      if (blockEnd == n_ || blockEnd % kGroup == 0) groups_.push_back(group.Enclosing());
     }
   }
 
@@ -107,9 +129,9 @@ class ParamGrid {
   // are passed over from the start. Skipping points that cannot be nearest
   // leaves the first nearest one the first nearest of those scanned.
   size_t Nearest(double t1, Point2d p, size_t hint) {
-    auto squared = [&](size_t j) {
-      const double dx = p.x - pts_[j].x, dy = p.y - pts_[j].y;
-      return dx * dx + dy * dy;
+    auto distance = [&](size_t j) {
+      const double dx = p.x - xs_[j], dy = p.y - ys_[j];
+      return std::sqrt(dx * dx + dy * dy);
     };
     // The search evaluates index j when ts[j - 1] < t1; a round asks for
     // the same t1 over and over.
@@ -120,20 +142,21 @@ class ParamGrid {
     }
     const size_t end = lastEnd_;
     size_t best = 0;
-    double bestD = std::sqrt(squared(0));
-    double bound = hint < end ? std::min(bestD, std::sqrt(squared(hint))) : bestD;
+    double bestD = distance(0);
+    double bound = hint < end ? std::min(bestD, distance(hint)) : bestD;
+    double d[kBlock];
     for (size_t g = 0; g < end; g += kGroup) {
       if (groups_[g / kGroup].Beyond(p, bound)) continue;
       const size_t groupEnd = std::min(g + kGroup, end);
       for (size_t b = g; b < groupEnd; b += kBlock) {
         if (blocks_[b / kBlock].Beyond(p, bound)) continue;
+        BlockDistances(xs_.data() + b, ys_.data() + b, p, d);
         const size_t blockEnd = std::min(b + kBlock, groupEnd);
         for (size_t j = std::max<size_t>(b, 1); j < blockEnd; ++j) {
-          const double d = std::sqrt(squared(j));
-          if (d < bestD) {
-            bestD = d;
+          if (d[j - b] < bestD) {
+            bestD = d[j - b];
             best = j;
-            if (d < bound) bound = d;
+            if (bestD < bound) bound = bestD;
           }
         }
       }
@@ -156,12 +179,6 @@ class ParamGrid {
   };
   struct Box {
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    void Add(double x, double y) {
-      x0 = std::min(x0, x);
-      x1 = std::max(x1, x);
-      y0 = std::min(y0, y);
-      y1 = std::max(y1, y);
-    }
     Box Union(const Box& o) const {
       return {std::min(x0, o.x0), std::max(x1, o.x1), std::min(y0, o.y0), std::max(y1, o.y1)};
     }
@@ -173,8 +190,56 @@ class ParamGrid {
       return {0.5 * (x0 + x1), 0.5 * (y0 + y1), r + 1e-9 * (r + std::fabs(x0) + std::fabs(y0) + 1.0)};
     }
   };
+  // The distances of a whole block's points from p (padding too), each as
+  // a point on its own gives it: the packed square roots and sums round as
+  // the single ones do.
+  static void BlockDistances(const double* xs, const double* ys, Point2d p, double* d) {
+#if defined(__SSE2__)
+    const __m128d px = _mm_set1_pd(p.x), py = _mm_set1_pd(p.y);
+    for (size_t i = 0; i < kBlock; i += 2) {
+      const __m128d dx = _mm_sub_pd(px, _mm_loadu_pd(xs + i)), dy = _mm_sub_pd(py, _mm_loadu_pd(ys + i));
+      _mm_storeu_pd(d + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+    }
+#else
+    for (size_t i = 0; i < kBlock; ++i) {
+      const double dx = p.x - xs[i], dy = p.y - ys[i];
+      d[i] = std::sqrt(dx * dx + dy * dy);
+    }
+#endif
+  }
+
+  // The box of a whole block's points. It only bounds a search, so NaN
+  // coordinates may fall out of it: such a point is never nearer.
+  static Box BlockBox(const double* xs, const double* ys) {
+#if defined(__SSE2__)
+    __m128d x0 = _mm_loadu_pd(xs), x1 = x0, y0 = _mm_loadu_pd(ys), y1 = y0;
+    for (size_t i = 2; i < kBlock; i += 2) {
+      const __m128d x = _mm_loadu_pd(xs + i), y = _mm_loadu_pd(ys + i);
+      x0 = _mm_min_pd(x0, x);
+      x1 = _mm_max_pd(x1, x);
+      y0 = _mm_min_pd(y0, y);
+      y1 = _mm_max_pd(y1, y);
+    }
+    x0 = _mm_min_sd(x0, _mm_unpackhi_pd(x0, x0));
+    x1 = _mm_max_sd(x1, _mm_unpackhi_pd(x1, x1));
+    y0 = _mm_min_sd(y0, _mm_unpackhi_pd(y0, y0));
+    y1 = _mm_max_sd(y1, _mm_unpackhi_pd(y1, y1));
+    return {_mm_cvtsd_f64(x0), _mm_cvtsd_f64(x1), _mm_cvtsd_f64(y0), _mm_cvtsd_f64(y1)};
+#else
+    Box box{xs[0], xs[0], ys[0], ys[0]};
+    for (size_t i = 1; i < kBlock; ++i) {
+      box.x0 = std::min(box.x0, xs[i]);
+      box.x1 = std::max(box.x1, xs[i]);
+      box.y0 = std::min(box.y0, ys[i]);
+      box.y1 = std::max(box.y1, ys[i]);
+    }
+    return box;
+#endif
+  }
+
   const GridSteps* steps_ = nullptr;
-  std::vector<Point2d> pts_;
+  size_t n_ = 0;
+  std::vector<double> xs_, ys_;
   std::vector<Circle> blocks_;
   std::vector<Circle> groups_;
   double lastT1_ = std::numeric_limits<double>::quiet_NaN();
