@@ -150,15 +150,17 @@ class ParamGrid {
       const size_t groupEnd = std::min(g + kGroup, end);
       for (size_t b = g; b < groupEnd; b += kBlock) {
         if (blocks_[b / kBlock].Beyond(p, bound)) continue;
-        BlockDistances(xs_.data() + b, ys_.data() + b, p, d);
-        const size_t blockEnd = std::min(b + kBlock, groupEnd);
-        for (size_t j = std::max<size_t>(b, 1); j < blockEnd; ++j) {
-          if (d[j - b] < bestD) {
-            bestD = d[j - b];
-            best = j;
-            if (bestD < bound) bound = bestD;
+        // Most blocks scanned hold nothing nearer than the best so far;
+        // only those that may are walked in order.
+        if (!BlockDistances(xs_.data() + b, ys_.data() + b, p, bestD, d)) continue;
+        const size_t count = std::min(kBlock, groupEnd - b);
+        for (size_t i = b == 0 ? 1 : 0; i < count; ++i) {
+          if (d[i] < bestD) {
+            bestD = d[i];
+            best = b + i;
           }
         }
+        bound = std::min(bound, bestD);
       }
     }
     return best;
@@ -192,19 +194,28 @@ class ParamGrid {
   };
   // The distances of a whole block's points from p (padding too), each as
   // a point on its own gives it: the packed square roots and sums round as
-  // the single ones do.
-  static void BlockDistances(const double* xs, const double* ys, Point2d p, double* d) {
+  // the single ones do. False when none of them is below bestD, padding
+  // and all; NaN distances are never below.
+  static bool BlockDistances(const double* xs, const double* ys, Point2d p, double bestD, double* d) {
 #if defined(__SSE2__)
     const __m128d px = _mm_set1_pd(p.x), py = _mm_set1_pd(p.y);
+    __m128d below = _mm_setzero_pd();
+    const __m128d best = _mm_set1_pd(bestD);
     for (size_t i = 0; i < kBlock; i += 2) {
       const __m128d dx = _mm_sub_pd(px, _mm_loadu_pd(xs + i)), dy = _mm_sub_pd(py, _mm_loadu_pd(ys + i));
-      _mm_storeu_pd(d + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+      const __m128d di = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+      _mm_storeu_pd(d + i, di);
+      below = _mm_or_pd(below, _mm_cmplt_pd(di, best));
     }
+    return _mm_movemask_pd(below) != 0;
 #else
+    bool below = false;
     for (size_t i = 0; i < kBlock; ++i) {
       const double dx = p.x - xs[i], dy = p.y - ys[i];
       d[i] = std::sqrt(dx * dx + dy * dy);
+      below = below || d[i] < bestD;
     }
+    return below;
 #endif
   }
 
