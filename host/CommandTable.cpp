@@ -2,6 +2,7 @@
 // does, its body).
 
 #include "host/CheckCommand.h"
+#include "host/ClusterCommand.h"
 #include "host/DismantleCommand.h"
 #include "host/HostCommand.h"
 #include "host/ReformCommand.h"
@@ -18,6 +19,9 @@ const HostCommandEntry kHostCommands[] = {
      RunDismantleCommand},
     {"reform", "-o OUTFILE [--svg PICTURE.svg] [--stroke N] [--edit PARTCODE SVGPATH] GLYPHFILE PARTSFILE",
      "carry the edited stroke of PARTSFILE onto every stroke of its code; write and draw the glyphs", RunReformCommand},
+    {"cluster", "[-d FOLDER] [-o OUTFILE] [--svg PICTURE.svg] GLYPHFILE...",
+     "cluster the strokes (classifier labels, exemplars per label); write the glyphs with their new codes, draw the exemplars",
+     RunClusterCommand},
 };
 
 const size_t kHostCommandCount = sizeof kHostCommands / sizeof kHostCommands[0];

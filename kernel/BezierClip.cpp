@@ -75,6 +75,18 @@ bool ClipToFatLine(const CurveSegment& fat, ClipCurve& c, int& flat, int& point,
   return true;
 }
 
+double CubicAt(const CurveSegment& c, double t, int axis) {
+  const double s = 1.0 - t;
+  const double p0 = axis == 0 ? c.x0 : c.y0, p1 = axis == 0 ? c.x1 : c.y1;
+  const double p2 = axis == 0 ? c.x2 : c.y2, p3 = axis == 0 ? c.x3 : c.y3;
+  return s * s * s * p0 + 3.0 * s * s * t * p1 + 3.0 * s * t * t * p2 + t * t * t * p3;
+}
+
+double DistanceAt(const CurveSegment& c, double t, double x, double y) {
+  const double dx = CubicAt(c, t, 0) - x, dy = CubicAt(c, t, 1) - y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 // The one-flat terminal step: the flat curve's chord against the other
 // sub-curve. Each curve writes its parameters to its own array, whichever of
 // the two is flat.
@@ -99,6 +111,9 @@ void FlatAgainstCurve(const CurveSegment& reference, ClipCurve& flatC, ClipCurve
     int usedStart = 1;
     if (!reference.PointOnCubic(probe, flatC.curve, t, 1, usedStart)) continue;
     const double tOther = std::min(1.0, std::max(0.0, tc[k]));
+    // A root of the chord's line beyond the other piece's ends, clamped
+    // onto an end, is a point of that piece only if the end lies at it.
+    if (DistanceAt(other.curve, tOther, cp[k].x, cp[k].y) > Tol::TolCoordScaled) continue;
     RecordPoint(pts, count, flatC, MapInto(flatC, t[0]), other, MapInto(other, tOther), cp[k].x, cp[k].y);
   }
 }
@@ -657,18 +672,6 @@ bool PiecesNear(const CurveSegment& a, const CurveSegment& b) {
            std::fmax(a.x0, a.x3) < std::fmin(b.x0, b.x3) - kPieceGap ||
            std::fmin(a.y0, a.y3) > std::fmax(b.y0, b.y3) + kPieceGap ||
            std::fmax(a.y0, a.y3) < std::fmin(b.y0, b.y3) - kPieceGap);
-}
-
-double CubicAt(const CurveSegment& c, double t, int axis) {
-  const double s = 1.0 - t;
-  const double p0 = axis == 0 ? c.x0 : c.y0, p1 = axis == 0 ? c.x1 : c.y1;
-  const double p2 = axis == 0 ? c.x2 : c.y2, p3 = axis == 0 ? c.x3 : c.y3;
-  return s * s * s * p0 + 3.0 * s * s * t * p1 + 3.0 * s * t * t * p2 + t * t * t * p3;
-}
-
-double DistanceAt(const CurveSegment& c, double t, double x, double y) {
-  const double dx = CubicAt(c, t, 0) - x, dy = CubicAt(c, t, 1) - y;
-  return std::sqrt(dx * dx + dy * dy);
 }
 
 double CubicSlope(const CurveSegment& c, double t, int axis) {

@@ -170,7 +170,15 @@ int CurveSegment::IntersectLineCubic(const CurveSegment& line, const CurveSegmen
         // Every control point on one line parallel to L: the cubic is its chord.
         CurveSegment chord;
         chord.SetLinePoints(cubic.x0, cubic.y0, cubic.x3, cubic.y3);
-        return IntersectLineLine(line, chord, tL, tC, pts, count);
+        const int result = IntersectLineLine(line, chord, tL, tC, pts, count);
+        // A straight cubic need not run evenly along its chord: each point's
+        // parameter is the cubic's own there, not its share of the chord.
+        const bool byX = std::fabs(cubic.x3 - cubic.x0) >= std::fabs(cubic.y3 - cubic.y0);
+        for (unsigned k = 0; k < count; ++k) {
+          double t, other;
+          if (byX ? ParamAtX(pts[k].x, cubic, t, other) : ParamAtY(pts[k].y, cubic, t, other)) tC[k] = t;
+        }
+        return result;
       }
       roots[n++] = -c0 / c1;
     } else {

@@ -29,3 +29,8 @@ build/release/vorlane_host reform -o build/release/reformed.json --svg build/rel
   --edit 0 "M 252 539 L 246 473 L 135 480 L 103 512 L 103 530 L 180 553 Z" \
   data/glyphs/4e09.json build/release/one-parts.json
 echo "build/release/reformed.json, build/release/reform.svg"
+echo "== cluster: the bundled glyphs clustered (classifier labels, exemplars per label)"
+build/release/vorlane_host cluster -d build/release/cluster -o build/release/clustered.json \
+  --svg build/release/exemplars.svg data/glyphs/*.json > build/release/cluster-glyphs.txt
+head -1 build/release/cluster-glyphs.txt
+echo "build/release/clustered.json, build/release/exemplars.svg, build/release/cluster/ (strokeCluster.qrx, stokeFrom.txt, labels_cluster.txt)"

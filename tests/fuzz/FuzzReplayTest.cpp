@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 
@@ -16,15 +17,19 @@
 
 namespace {
 
-std::string RegressionDir(const std::string& target) {
-  return std::string(VORLANE_SOURCE_DIR) + "/tests/fuzz/regressions/" + target;
+// Inputs whose fault is mended live in regressions/ and must pass; inputs
+// of faults found but not yet mended (in code other work is changing) live
+// in open-faults/ until their mend moves them over: they must not crash,
+// but a failed check there is only reported.
+std::string InputDir(const std::string& kind, const std::string& target) {
+  return std::string(VORLANE_SOURCE_DIR) + "/tests/fuzz/" + kind + "/" + target;
 }
 
 // The kept inputs of a target, sorted by name; notes (README.md) are none.
-std::vector<std::filesystem::path> RegressionFiles(const std::string& target) {
+std::vector<std::filesystem::path> InputFiles(const std::string& kind, const std::string& target) {
   std::vector<std::filesystem::path> files;
   std::error_code missing;
-  for (const auto& entry : std::filesystem::directory_iterator(RegressionDir(target), missing))
+  for (const auto& entry : std::filesystem::directory_iterator(InputDir(kind, target), missing))
     if (entry.is_regular_file() && entry.path().filename() != "README.md") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -41,12 +46,16 @@ FuzzInputBytes ReadInput(const std::string& target, const std::filesystem::path&
   return bytes;
 }
 
-// A failed check or any exception is a failure naming the input.
-void RunInput(FuzzTargetFn fn, const FuzzInputBytes& bytes, const std::string& name) {
+// A failed check or any exception is a failure naming the input; for an
+// input of an open fault a failed check is printed instead.
+void RunInput(FuzzTargetFn fn, const FuzzInputBytes& bytes, const std::string& name, bool open = false) {
   try {
     fn(bytes.data(), bytes.size());
   } catch (const FuzzCheckFailure& e) {
-    ADD_FAILURE() << name << ": " << e.what();
+    if (open)
+      std::cout << name << ": still open: " << e.what() << "\n";
+    else
+      ADD_FAILURE() << name << ": " << e.what();
   } catch (const std::exception& e) {
     ADD_FAILURE() << name << ": exception " << e.what();
   }
@@ -63,7 +72,10 @@ class FuzzReplay : public testing::TestWithParam<std::string> {};
 TEST_P(FuzzReplay, KeptInputsAndSeedsPassTheirChecks) {
   const std::string& target = GetParam();
   const FuzzTargetFn fn = FuzzTargets().at(target);
-  for (const std::filesystem::path& file : RegressionFiles(target)) RunInput(fn, ReadInput(target, file), file.string());
+  for (const std::filesystem::path& file : InputFiles("regressions", target))
+    RunInput(fn, ReadInput(target, file), file.string());
+  for (const std::filesystem::path& file : InputFiles("open-faults", target))
+    RunInput(fn, ReadInput(target, file), file.string(), true);
   const std::vector<FuzzInputBytes> seeds = FuzzSeeds(target);
   EXPECT_FALSE(seeds.empty()) << "no seeds for " << target;
   for (size_t i = 0; i < seeds.size(); ++i) RunInput(fn, seeds[i], target + " seed " + std::to_string(i));

@@ -67,7 +67,10 @@ std::string ReadAll(const std::string& path) {
 class ReformCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    parts = testing::TempDir() + "reform-one-parts.json";
+    // Tests of this fixture run side by side: each dismantles into a file
+    // of its own.
+    parts = testing::TempDir() + "reform-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-parts.json";
     ASSERT_EQ(Host(RunDismantleCommand, {"-o", parts, "--fresh", kOne}).status, 0);
   }
   std::string parts;

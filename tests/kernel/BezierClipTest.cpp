@@ -466,3 +466,12 @@ TEST(IntersectCubicCubic, PointCubicAtTheEndOfAStraightCubicMeetsItThereOnly) {
   // A point at the end of an equally short piece still coincides with it.
   EXPECT_EQ(CurveSegment::OverlapTest(point, point, tA, tB, pts, 0.0005), 1);
 }
+
+TEST(IntersectCubicCubic, StraightCubicWithControlsAtItsEndGetsItsOwnParameters) {
+  // A straight cubic whose controls sit on its end runs unevenly along its
+  // chord and stops there: a share of the chord is no parameter of it.
+  const CurveSegment straight = Cubic(236, 674, -256, -256, -256, -256, -256, -256);
+  const CurveSegment arc = Cubic(1115, 836, 123, 844, -220, -16, -256, -256);
+  ExpectConsistent(arc, straight, CubicCubic(arc, straight));
+  ExpectConsistent(straight, arc, CubicCubic(straight, arc));
+}

@@ -142,6 +142,30 @@ TEST(IntersectLineCubic, StraightCubicFallsBackToItsChord) {
   EXPECT_EQ(along.count, 2u);
 }
 
+TEST(IntersectLineCubic, StraightCubicGetsItsOwnParameterWhereItMeetsTheLine) {
+  // Controls bunched at one end: the cubic runs along its chord unevenly,
+  // so a share of the chord is no parameter of the cubic.
+  struct Case {
+    const char* name;
+    CurveSegment line, cubic;
+  };
+  const Case cases[] = {
+      {"vertical, controls at the end", Line(1189, 1189, 1189, 453), Cubic(1189, 180, 1189, 1189, 1189, 1189, 1189, 1189)},
+      {"horizontal, controls at the start", Line(100, 0, 900, 0), Cubic(0, 0, 0, 0, 0, 0, 1000, 0)},
+      {"slanted, controls past the ends", Line(20, 10, 60, 30), Cubic(0, 0, -40, -20, 160, 80, 100, 50)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Found f = LineCubic(c.line, c.cubic);
+    ASSERT_GT(f.count, 0u);
+    for (unsigned i = 0; i < f.count; ++i) {
+      EXPECT_NEAR(CubicX(c.cubic, f.tB[i]), f.pts[i].x, 1e-6) << "point " << i;
+      EXPECT_NEAR(CubicY(c.cubic, f.tB[i]), f.pts[i].y, 1e-6) << "point " << i;
+      EXPECT_NEAR(c.line.x0 + f.tA[i] * (c.line.x1 - c.line.x0), f.pts[i].x, 1e-6) << "point " << i;
+    }
+  }
+}
+
 TEST(IntersectLineCubic, ZeroLengthLineCrossesNothing) {
   Found f = LineCubic(Line(50, 50, 50, 50), Arch());
   EXPECT_EQ(f.count, 0u);

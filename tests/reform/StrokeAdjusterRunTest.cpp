@@ -213,6 +213,21 @@ TEST_F(StrokeAdjusterRun, LeavesStrokesAloneThatNestingRulesOut) {
   EXPECT_EQ(frameOnly.SkipContour(0), 0);
 }
 
+TEST_F(StrokeAdjusterRun, SkipsPartsTooShortToHaveACutAndTwoFlanks) {
+  // A host part of one or two records cannot be laid onto an end: it is
+  // passed over, and the outline keeps its head.
+  for (size_t records : {1u, 2u}) {
+    parts[0]->resize(records);
+    flags = {1, 0};
+    RecordContour outline = Bar();
+    StrokeAdjuster adjuster(&outline);
+    Setup(adjuster, nullptr);
+    adjuster.Run();
+    EXPECT_TRUE(Closed(outline)) << records << Describe(outline);
+    EXPECT_TRUE(HasStart(outline, 100, 450) && HasStart(outline, 100, 550)) << records << Describe(outline);
+  }
+}
+
 TEST_F(StrokeAdjusterRun, KeepsAnEndThatLiesInsideAnotherStroke) {
   BevelHead();
   flags = {1, 0};

@@ -120,10 +120,23 @@ double FarthestFrom(const RecordContour& result, const RecordContour& reference,
   return farthest;
 }
 
+namespace {
+
+// The points a record's kind uses: a line's two unused points hold
+// whatever the maps applied to all four points left there, and belong to
+// no outline.
+int UsedPoints(const CurveRecord& r) {
+  if (r.Kind() == kKindCubic) return 4;
+  if (r.Kind() == kKindQuadratic) return 3;
+  return 2;
+}
+
+}  // namespace
+
 Box16 BoxOf(const RecordContour& records) {
   Box16 box;
   for (const CurveRecord& r : records)
-    for (int i = 0; i < 4; ++i) box.Add(r.P(i));
+    for (int i = 0; i < UsedPoints(r); ++i) box.Add(r.P(i));
   return box;
 }
 
@@ -139,7 +152,7 @@ Box16 UnionOf(const Box16& a, const Box16& b) {
 double ReachBeyond(const RecordContour& records, const Box16& box) {
   double reach = 0;
   for (const CurveRecord& r : records) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < UsedPoints(r); ++i) {
       const Point16 p = r.P(i);
       reach = std::max<double>(reach, std::max({box.minX - p.X(), p.X() - box.maxX, box.minY - p.Y(),
                                                 p.Y() - box.maxY, 0}));

@@ -89,6 +89,13 @@ TEST(StrokeMeasures, FarthestFromTheOutlineAndReachBeyondTheBox) {
   EXPECT_EQ(measures::ReachBeyond(spiked, box), 350);
   const Box16 both = measures::UnionOf(box, measures::BoxOf(spiked));
   EXPECT_EQ(measures::ReachBeyond(spiked, both), 0);
+  // A line's two unused points, which a map applied to all four points of
+  // a moved end leaves anywhere, are no points of the outline.
+  RecordContour moved = bar;
+  moved[0].SetPoint(Point16(689, -1060), 2);
+  moved[0].SetPoint(Point16(689, -1060), 3);
+  EXPECT_EQ(measures::ReachBeyond(moved, box), 0);
+  EXPECT_EQ(measures::BoxOf(moved).minY, box.minY);
 }
 
 TEST(StrokeMeasures, JoinGapsAndClosedRecords) {
