@@ -24,7 +24,7 @@ if [[ "${1:-}" == --sanitize ]]; then
   shift
   build=build/sanitize-rwdi
   sanitize=(-DVORLANE_SANITIZE=ON -DVORLANE_TESTS=OFF)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=8:malloc_context_size=10
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=2:malloc_context_size=5
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}" >/dev/null
