@@ -3,7 +3,9 @@
 #include "analysis/ContourAnalyzer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 #include "kernel/CurveTool.h"
 #include "platform/MessageSink.h"
@@ -551,7 +553,25 @@ bool ContourAnalyzer::Bound(const RecordContour* contour) const {
   return contour && contour == records && !records->empty();
 }
 
-RecordPolygons::RecordPolygons(const RecordContour& outline) {
+bool ContourAnalyzer::WithinSearchSpan() const {
+  if (!records || records->empty()) return true;
+  int lo[2] = {INT32_MAX, INT32_MAX}, hi[2] = {INT32_MIN, INT32_MIN};
+  for (const CurveRecord& r : *records) {
+    // The points the record's kind uses: a line's P2 and P3 are no part
+    // of it.
+    const int used = r.Kind() == kKindCubic || IsTiedCurveKind(r.Kind()) ? 4 : r.Kind() == kKindQuadratic ? 3 : 2;
+    for (int i = 0; i < used; ++i) {
+      const Point16 p = r.P(i);
+      lo[0] = std::min<int>(lo[0], p.X());
+      hi[0] = std::max<int>(hi[0], p.X());
+      lo[1] = std::min<int>(lo[1], p.Y());
+      hi[1] = std::max<int>(hi[1], p.Y());
+    }
+  }
+  return hi[0] - lo[0] <= kMaxSearchSpan && hi[1] - lo[1] <= kMaxSearchSpan;
+}
+
+RecordPolygons::RecordPolygons(const RecordContour& outline, SearchWork* work) : work_(work) {
   offsets_.reserve(outline.size() + 1);
   for (const CurveRecord& r : outline) {
     offsets_.push_back(points_.size());
@@ -560,7 +580,10 @@ RecordPolygons::RecordPolygons(const RecordContour& outline) {
   offsets_.push_back(points_.size());
 }
 
-double RecordPolygons::Area() const { return platform::Region::PolygonArea(points_); }
+double RecordPolygons::Area() const {
+  return platform::Region::PolygonArea(points_, std::numeric_limits<double>::infinity(),
+                                       work_ ? &work_->areaRows : nullptr);
+}
 
 double RecordPolygons::PieceArea(const CurveRecord& head, int first, int end, const CurveRecord& tail,
                                  double stopAt) {
@@ -572,5 +595,5 @@ double RecordPolygons::PieceArea(const CurveRecord& head, int first, int end, co
       scratch_.insert(scratch_.end(), points_.begin() + offsets_[i], points_.begin() + offsets_[i + 1]);
   }
   AppendAreaPolygon(tail, scratch_);
-  return platform::Region::PolygonArea(scratch_, stopAt);
+  return platform::Region::PolygonArea(scratch_, stopAt, work_ ? &work_->areaRows : nullptr);
 }

@@ -20,6 +20,7 @@
 // - Operations marked "any instance" read only their arguments and may be
 //   called on an unbound view.
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -28,8 +29,22 @@
 #include "platform/Region.h"
 #include "vorlane/Point2d.h"
 
+// What the stroke location measured: the candidate cross cuts it cast and
+// the rows of the area counts it took. For tests and benchmarks.
+struct SearchWork {
+  int64_t cuts = 0;
+  int64_t areaRows = 0;
+};
+
 class ContourAnalyzer {
  public:
+  // The stroke location casts a cut every 45 units of outline and counts
+  // the area of each piece row by row, so its work grows with the cube of
+  // an outline's size. A stroke fits the em box (1000): an outline whose
+  // records' points span more than four times that in x or y is not
+  // searched.
+  static constexpr int kMaxSearchSpan = 4000;
+
   ContourAnalyzer() = default;
   explicit ContourAnalyzer(RecordContour* records) : records(records) {}
 
@@ -38,6 +53,9 @@ class ContourAnalyzer {
     return *this;
   }
   void SetKeyPointMap(StrokeKeyPointMap* map) { keyPointMap = map; }
+  // Adds what the stroke location measures from now on to *work; null
+  // stops counting.
+  void CountWork(SearchWork* counter) { work = counter; }
   RecordContour* Records() const { return records; }
   StrokeKeyPointMap* KeyPointMap() const { return keyPointMap; }
 
@@ -159,7 +177,8 @@ class ContourAnalyzer {
   // empty entry or an empty contour gives 0 before anything changes; so does
   // a template of fewer than two key points for the start, the end and
   // LocateStroke, which judge cuts by the first and the last template
-  // segment.
+  // segment. An outline beyond kMaxSearchSpan gives 0 before any cut, here
+  // and in FindStrokeEnds.
 
   // The start point of the stroke; rotates the contour so that record 0 is
   // near the start.
@@ -191,9 +210,12 @@ class ContourAnalyzer {
   const std::vector<Point16>* KeyPoints(int strokeClass) const;
   // Whether contour is the bound, non-empty contour.
   bool Bound(const RecordContour* contour) const;
+  // Whether the bound records' points span at most kMaxSearchSpan.
+  bool WithinSearchSpan() const;
 
   RecordContour* records = nullptr;
   StrokeKeyPointMap* keyPointMap = nullptr;
+  SearchWork* work = nullptr;
 };
 
 // The polygon PixelArea measures, kept record by record, for the searches
@@ -203,7 +225,8 @@ class ContourAnalyzer {
 // while this is in use.
 class RecordPolygons {
  public:
-  explicit RecordPolygons(const RecordContour& outline);
+  // work, when given, receives the rows of every area count.
+  explicit RecordPolygons(const RecordContour& outline, SearchWork* work = nullptr);
   // PixelArea of the whole outline.
   double Area() const;
   // PixelArea of the piece of records head, the outline's records first,
@@ -217,6 +240,7 @@ class RecordPolygons {
   // Record i's points are points_[offsets_[i]] up to points_[offsets_[i + 1]].
   std::vector<size_t> offsets_;
   std::vector<platform::IntPoint> scratch_;
+  SearchWork* work_;
 };
 
 // Record merging tests of MergeCollinear.

@@ -39,7 +39,8 @@ enum class Piece { kAhead, kBehind };
 // measured.
 template <typename Wanted>
 bool CutsOffLess(RecordContour* records, RecordPolygons& polygons, int record, double t, Piece piece, double limit,
-                 int& opp, Wanted wanted) {
+                 int& opp, Wanted wanted, SearchWork* work) {
+  if (work) ++work->cuts;
   double th = 0;
   if (!CrossCutAt(records, record, t, opp, th)) return false;
   if (!wanted(opp)) return false;
@@ -181,6 +182,7 @@ int ContourAnalyzer::FindSplitIndex(int a, int b, int& index) const {
       int h = 0;
       Point16 p;
       double th = 0;
+      if (work) ++work->cuts;
       if (!IntersectLine(normal, a, h, p, th) || h <= s) continue;
       if (h - s == 2) {
         index = b < n ? s + 1 : h;
@@ -202,12 +204,12 @@ int ContourAnalyzer::FindStrokeStart(RecordContour* contour, int strokeClass, Po
   const std::vector<Point16>* kpList = KeyPoints(strokeClass);
   // The start is judged against the first template segment: without a
   // second key point there is none to judge by.
-  if (!kpList || kpList->size() < 2 || !Bound(contour)) return 0;
+  if (!kpList || kpList->size() < 2 || !Bound(contour) || !WithinSearchSpan()) return 0;
   const std::vector<Point16>& kp = *kpList;
   NormalizeStart(StartRuleFromKeyPoints(kp));
 
   const int n = static_cast<int>(records->size());
-  RecordPolygons polygons(*records);
+  RecordPolygons polygons(*records, work);
   const double total = polygons.Area();
   double h = 0.6;
   if (strokeClass == 3 || strokeClass == 4) h = 0.45;
@@ -231,6 +233,7 @@ int ContourAnalyzer::FindStrokeStart(RecordContour* contour, int strokeClass, Po
     for (double t = 0.025; t < 1.01; t += step) {
       int opp = 0;
       double th = 0;
+      if (work) ++work->cuts;
       if (!CrossCutAt(records, f, t, opp, th)) continue;
       const int behind = CyclicIndex(f - opp, n);
       if (n >= 5 && (behind == 1 || behind == n - 1)) continue;
@@ -352,7 +355,7 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
   const std::vector<Point16>* kpList = KeyPoints(strokeClass);
   // The end is judged against the last template segment, kp[m - 2] ->
   // kp[m - 1]: without two key points there is none.
-  if (!kpList || kpList->size() < 2 || !Bound(contour)) return 0;
+  if (!kpList || kpList->size() < 2 || !Bound(contour) || !WithinSearchSpan()) return 0;
   const std::vector<Point16>& kp = *kpList;
   const int m = static_cast<int>(kp.size());
   const int n = static_cast<int>(records->size());
@@ -365,7 +368,7 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
   }
   const Point16 e0 = kp[m - 2], e1 = kp[m - 1];
   const double h = (strokeClass == 3 || strokeClass == 4) ? 0.1 : 0.45;
-  RecordPolygons polygons(*records);
+  RecordPolygons polygons(*records, work);
   const double total = polygons.Area();
   platform::Rect box;
   BoundingBox(box);
@@ -383,7 +386,7 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
         // The end lies ahead of a record that runs with the last template
         // segment, or of a crossing on a record that runs against it.
         auto endAhead = [&](int o) { return c1 > h || ChordCosine((*records)[o], e0, e1) < -0.75; };
-        if (CutsOffLess(records, polygons, l, t, Piece::kAhead, kSmallPieceShare * total, opp, endAhead)) {
+        if (CutsOffLess(records, polygons, l, t, Piece::kAhead, kSmallPieceShare * total, opp, endAhead, work)) {
           // A crossing before l lies beyond the contour's wrap: measure
           // the stretch cyclically, never back toward the stroke's start.
           const int b = opp < l ? opp + n : opp;
@@ -423,7 +426,7 @@ int ContourAnalyzer::FindStrokeEnd(RecordContour* contour, int strokeClass, int 
     bool backedUp = false;
     for (double t = 0.9; t > 0;) {
       int opp = 0;
-      if (CutsOffLess(records, polygons, l, t, Piece::kBehind, kSmallPieceShare * total, opp, AnyCrossing)) {
+      if (CutsOffLess(records, polygons, l, t, Piece::kBehind, kSmallPieceShare * total, opp, AnyCrossing, work)) {
         int s;
         if (l - opp == 2) {
           s = CyclicIndex(opp + 1, n);
@@ -461,7 +464,7 @@ int ContourAnalyzer::LocateStroke(RecordContour* contour, int strokeClass, int& 
 int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
   first = 0;
   second = 0;
-  if (!records || records->size() < 4) return 0;
+  if (!records || records->size() < 4 || !WithinSearchSpan()) return 0;
   const int n = static_cast<int>(records->size());
   int c = 0;
   CornerFinder corners(records);
@@ -483,7 +486,7 @@ int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
   PushProbeOutward(probe);
   const bool ccw = CurveTool::IsCounterClockwise(&probe);
 
-  RecordPolygons polygons(*records);
+  RecordPolygons polygons(*records, work);
   const double total = polygons.Area();
   int e1 = 0, e2 = 0;
   bool found = false;
@@ -492,7 +495,7 @@ int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
     const double step = StepAlong((*records)[v], 13.5, 1.0);
     for (double t = 0.1; t < 1.01;) {
       int opp = 0;
-      if (CutsOffLess(records, polygons, v, t, Piece::kAhead, kSmallPieceShare * total, opp, AnyCrossing)) {
+      if (CutsOffLess(records, polygons, v, t, Piece::kAhead, kSmallPieceShare * total, opp, AnyCrossing, work)) {
         e1 = CyclicIndex(opp - v, n) == 2 ? CyclicIndex(v + 1, n)
                                           : CyclicIndex(SharpestTurn(records, v, opp < v ? opp + n : opp), n);
         found = true;
@@ -510,7 +513,7 @@ int ContourAnalyzer::FindStrokeEnds(int& first, int& second) {
     const double step = StepAlong((*records)[u], 13.5, 0.5);
     for (double t = 0.9; t > 0; t -= step) {
       int opp = 0;
-      if (CutsOffLess(records, polygons, u, t, Piece::kBehind, kSmallPieceShare * total, opp, AnyCrossing)) {
+      if (CutsOffLess(records, polygons, u, t, Piece::kBehind, kSmallPieceShare * total, opp, AnyCrossing, work)) {
         e2 = CyclicIndex(u - opp, n) == 2 ? CyclicIndex(opp + 1, n)
                                           : CyclicIndex(SharpestTurn(records, opp, u < opp ? u + n : u), n);
         found = true;

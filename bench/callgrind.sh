@@ -17,9 +17,11 @@ build=${1:-build/bench}
 baseline=bench/callgrind-baseline.txt
 workloads=("$@")
 if [ ${#workloads[@]} -eq 0 ]; then
-  workloads=(fit100 merge bolder-yi thinner-yi dismantle-bundled distance40)
+  workloads=(fit100 merge bolder-yi thinner-yi dismantle-bundled distance40
+             fit100-2geom embolden-freetype-yi stroker-freetype-yi distance40-opencv)
 fi
-bash tools/install-deps.sh valgrind
+# valgrind, and the peers the workload program measures ours beside.
+bash tools/install-deps.sh valgrind lib2geom-dev libfreetype-dev libopencv-shape-dev
 program=$build/bench/bench_Workloads
 if [ ! -x "$program" ] || [ "$build" = build/bench ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORLANE_BENCH=ON -DVORLANE_TESTS=OFF >/dev/null
@@ -30,8 +32,11 @@ trap 'rm -rf "$out"' EXIT
 [ $record -eq 1 ] && echo "# workload instructions (callgrind, Release build, before the speed-up)" >"$baseline"
 printf '%-20s %15s %15s %8s\n' workload baseline now ratio
 for w in "${workloads[@]}"; do
-  valgrind --tool=callgrind --toggle-collect='MeasuredWorkload*' --callgrind-out-file="$out/$w.out" \
-    "$program" --once "$w" >/dev/null 2>"$out/$w.log"
+  if ! valgrind --tool=callgrind --toggle-collect='MeasuredWorkload*' --callgrind-out-file="$out/$w.out" \
+    "$program" --once "$w" >/dev/null 2>"$out/$w.log"; then
+    printf '%-20s %15s\n' "$w" "not built"
+    continue
+  fi
   now=$(awk '/^(totals|summary):/ {print $2; exit}' "$out/$w.out")
   if [ $record -eq 1 ]; then
     echo "$w $now" >>"$baseline"
@@ -40,3 +45,5 @@ for w in "${workloads[@]}"; do
   ratio=$(awk -v b="${before:-0}" -v n="$now" 'BEGIN { if (b > 0 && n > 0) printf "%.2f", b / n; else print "-" }')
   printf '%-20s %15s %15s %8s\n' "$w" "${before:--}" "$now" "$ratio"
 done
+echo
+"$program" --report

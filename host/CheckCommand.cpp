@@ -28,6 +28,7 @@ int RunCheckCommand(HostContext& context, const CommandArgs& args) {
     return 2;
   }
   int status = 0;
+  int withoutParts = 0;
   for (const std::string& path : args) {
     glyphfile::GlyphList glyphs;
     try {
@@ -43,6 +44,18 @@ int RunCheckCommand(HostContext& context, const CommandArgs& args) {
       context.out << " (" << path << ")\n";
       int index = 0;
       for (const boost::shared_ptr<TS_Stroke>& stroke : *glyph->Strokes()) {
+        if (!stroke) {
+          ++index;
+          continue;
+        }
+        // The check compares parts; a stroke without any (every imported
+        // glyph) has nothing to compare, which is no problem of the stroke.
+        if (stroke->Parts()->empty()) {
+          context.out << "  stroke " << index++ << " code " << stroke->Code() << " class " << (stroke->Code() >> 8)
+                      << ": no parts to compare\n";
+          ++withoutParts;
+          continue;
+        }
         StrokeProblemMap problems;
         const int result = context.exports.checkReplaceGlyph(stroke, &problems);
         context.out << "  stroke " << index++ << " code " << stroke->Code() << " class " << (stroke->Code() >> 8)
@@ -56,5 +69,8 @@ int RunCheckCommand(HostContext& context, const CommandArgs& args) {
       }
     }
   }
+  if (withoutParts > 0)
+    context.out << withoutParts << " strokes have no parts to compare: dismantle them first, then check the result"
+                << " (vorlane_host dismantle -o parts.json GLYPHFILE...; vorlane_host check parts.json)\n";
   return status;
 }

@@ -10,12 +10,17 @@
 #include <cstdlib>
 #include <string>
 
+#include <boost/make_shared.hpp>
+
 #include "host/GlyphFile.h"
+#include "host/SvgBook.h"
+#include "host/SvgCommand.h"
 #include "host/SvgWriter.h"
 
 namespace {
 
-const char kUsage[] = "usage: dismantle [-o OUTFILE] [--svg PICTURE.svg] [--stroke N] [--fresh] GLYPHFILE...\n";
+const char kUsage[] =
+    "usage: dismantle [-o OUTFILE] [--svg PICTURE.svg] [--page N] [--stroke N] [--fresh] GLYPHFILE...\n";
 
 std::string CellTitle(const TS_Glyph& glyph) {
   char code[16];
@@ -33,10 +38,34 @@ bool ParseIndex(const std::string& text, int& index) {
 
 }  // namespace
 
+void DismantleStrokeForHost(const VorlaneExports& exports, TS_Stroke& stroke) {
+  const int cls = static_cast<int>(stroke.Code() >> 8);
+  if (cls == 5 || cls == 77 || cls == 78) {
+    auto whole = boost::make_shared<TS_Contour>();
+    if (stroke.outline)
+      for (const auto& curve : *stroke.outline->Curves()) {
+        if (!curve) continue;
+        auto copy = boost::make_shared<TS_Curve>();
+        copy->SetKind(curve->Kind());
+        Point2d p[4];
+        curve->GetPoints(p, false);
+        for (int i = 0; i < 4; ++i) copy->P[i] = p[i];
+        whole->AddCurve(copy);
+      }
+    // An outline without curves gives nothing to replace.
+    if (whole->Curves()->empty()) return;
+    whole->SetCode(0);
+    stroke.Parts()->push_back(whole);
+    return;
+  }
+  exports.strokeDismantling(stroke.outline, stroke.Parts());
+}
+
 int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
   std::vector<std::string> inputs;
   std::string outPath, picturePath;
   int chosen = -1;
+  int perPage = SvgBook::kDefaultGlyphsPerPage;
   bool fresh = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -44,6 +73,12 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
     if (a == "--stroke") {
       if (!hasValue || !ParseIndex(args[i + 1], chosen)) {
         context.err << "dismantle: --stroke needs a stroke index (0 is the first stroke)\n" << kUsage;
+        return 2;
+      }
+      ++i;
+    } else if (a == "--page") {
+      if (!hasValue || !ParsePageSize(args[i + 1], perPage)) {
+        context.err << "dismantle: --page needs a number of glyphs\n" << kUsage;
         return 2;
       }
       ++i;
@@ -92,7 +127,7 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
       std::list<boost::shared_ptr<TS_Contour>>* parts = stroke->Parts();
       if (fresh) parts->clear();
       const size_t before = parts->size();
-      context.exports.strokeDismantling(*stroke->Outline(), parts);
+      DismantleStrokeForHost(context.exports, *stroke);
       context.out << "  stroke " << here << " code " << stroke->Code() << " class " << (stroke->Code() >> 8) << ": "
                   << parts->size() - before << " parts";
       size_t k = 0;
@@ -108,23 +143,30 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
 
   if (!outPath.empty()) {
     try {
-      glyphfile::WriteGlyphFile(outPath, glyphs);
+      std::vector<std::string> open;
+      glyphfile::WriteGlyphFile(outPath, glyphs, &open);
+      // Written as they are, so they can be seen; said here, so they are.
+      if (!open.empty()) {
+        context.err << "dismantle: " << open.size() << " open contours written to " << outPath << " as they are:";
+        for (size_t i = 0; i < open.size() && i < 10; ++i) context.err << (i ? ", " : " ") << open[i];
+        context.err << (open.size() > 10 ? ", ...\n" : "\n");
+      }
     } catch (const glyphfile::GlyphFileError& e) {
       context.err << "dismantle: " << e.what() << "\n";
       return 1;
     }
   }
   if (!picturePath.empty()) {
-    SvgWriter svg;
-    for (const auto& glyph : glyphs) {
-      if (!glyph) continue;
-      svg.BeginCell(CellTitle(*glyph));
-      svg.AddGlyph(*glyph);
-    }
-    if (!svg.WriteFile(picturePath)) {
-      context.err << "dismantle: cannot write " << picturePath << "\n";
+    SvgBook book(picturePath, perPage);
+    for (const auto& glyph : glyphs)
+      if (glyph) book.NextGlyph(CellTitle(*glyph)).AddGlyph(*glyph);
+    std::string failed;
+    if (!book.Finish(&failed)) {
+      context.err << "dismantle: cannot write " << failed << "\n";
       return 1;
     }
+    if (book.Files().size() > 1)
+      context.out << "picture: " << book.Files().size() - 1 << " pages, index " << picturePath << "\n";
   }
   return 0;
 }

@@ -22,6 +22,9 @@ class PathParser {
  public:
   explicit PathParser(const std::string& d) : d_(d) {}
 
+  // Subpaths ending in Z are closed contours, one each. A path without any
+  // Z is one open contour as the writer writes it: its subpaths are the
+  // stretches between gaps. A path cannot mix the two.
   std::vector<boost::shared_ptr<TS_Contour>> Parse() {
     char command = 0;
     while (SkipSeparators()) {
@@ -38,7 +41,16 @@ class PathParser {
       if (command == 'M') command = 'L';
       Draw(command);
     }
-    if (open_) Fail("contour not closed with Z");
+    if (open_) ++openSubpaths_;
+    if (openSubpaths_ > 0 && closedSubpaths_ > 0)
+      Fail("an open contour (a subpath without Z) in a path of closed ones");
+    if (openSubpaths_ > 1) {
+      // One open contour with gaps: the stretches join into one.
+      auto joined = contours_.front();
+      for (size_t i = 1; i < contours_.size(); ++i)
+        for (const auto& curve : *contours_[i]->Curves()) joined->AddCurve(curve);
+      contours_.assign(1, joined);
+    }
     return contours_;
   }
 
@@ -73,7 +85,7 @@ class PathParser {
   void Begin(char command) {
     switch (command) {
       case 'M': {
-        if (open_) Fail("contour not closed with Z before M");
+        if (open_) ++openSubpaths_;
         start_ = current_ = PointArg();
         contours_.push_back(boost::make_shared<TS_Contour>());
         open_ = true;
@@ -84,6 +96,7 @@ class PathParser {
         if (current_.x != start_.x || current_.y != start_.y) AddCurve(1, current_, current_, start_, start_);
         current_ = start_;
         open_ = false;
+        ++closedSubpaths_;
         return;
       case 'L':
       case 'Q':
@@ -130,6 +143,8 @@ class PathParser {
   const std::string& d_;
   size_t pos_ = 0;
   bool open_ = false;
+  int openSubpaths_ = 0;
+  int closedSubpaths_ = 0;
   Point2d start_, current_;
   std::vector<boost::shared_ptr<TS_Contour>> contours_;
 };
@@ -248,23 +263,38 @@ boost::shared_ptr<TS_Contour> ContourFromSvgPath(const std::string& d, int code,
   return contour;
 }
 
+bool IsClosedContour(const TS_Contour& contour) {
+  bool any = false;
+  Point2d first, current;
+  for (const boost::shared_ptr<TS_Curve>& curve : contour.curves) {
+    if (!curve) continue;
+    Point2d p[4];
+    curve->GetPoints(p, false);
+    if (!any) {
+      first = p[0];
+      any = true;
+    } else if (!Same(p[0], current)) {
+      return false;
+    }
+    current = p[3];
+  }
+  return any && Same(current, first);
+}
+
 std::string SvgPathFromContour(const TS_Contour& contour) {
   std::string out;
-  Point2d start, current;
+  Point2d current;
   bool first = true;
   for (const boost::shared_ptr<TS_Curve>& curve : contour.curves) {
     if (!curve) continue;
     Point2d p[4];
     curve->GetPoints(p, false);
-    if (first) {
+    if (first || !Same(p[0], current)) {
+      // A gap is kept as a gap: the next stretch starts with M.
+      if (!first) out += ' ';
       out += 'M';
       AppendPoint(out, p[0]);
-      start = current = p[0];
       first = false;
-    } else if (!Same(p[0], current)) {
-      // A gap in the chain is bridged, so no curve is dropped.
-      out += " L";
-      AppendPoint(out, p[0]);
     }
     const int kind = curve->Kind();
     if (kind == 1 || (kind >= 5 && kind <= 10)) {
@@ -280,12 +310,7 @@ std::string SvgPathFromContour(const TS_Contour& contour) {
     AppendPoint(out, p[3]);
     current = p[3];
   }
-  if (first) return out;
-  if (!Same(current, start)) {
-    out += " L";
-    AppendPoint(out, start);
-  }
-  out += " Z";
+  if (!first && IsClosedContour(contour)) out += " Z";
   return out;
 }
 
@@ -331,7 +356,16 @@ GlyphList ReadGlyphFile(const std::string& path) {
   }
 }
 
-std::string FormatGlyphJson(const GlyphList& glyphs) {
+std::string FormatGlyphJson(const GlyphList& glyphs, std::vector<std::string>* openContours) {
+  const auto noteOpen = [&](const TS_Contour& contour, const TS_Glyph& glyph, int stroke, int part) {
+    if (!openContours || contour.curves.empty() || IsClosedContour(contour)) return;
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", glyph.unicode);
+    std::string where = (glyph.character.empty() ? std::string(code) : glyph.character + " " + code) + " stroke " +
+                        std::to_string(stroke);
+    where += part < 0 ? " outline" : " part " + std::to_string(part);
+    openContours->push_back(where);
+  };
   Json doc;
   doc["format"] = "vorlane-glyphs";
   doc["version"] = 1;
@@ -342,9 +376,12 @@ std::string FormatGlyphJson(const GlyphList& glyphs) {
     if (!glyph->character.empty()) g["char"] = glyph->character;
     g["code"] = glyph->unicode;
     g["strokes"] = Json::array();
+    int strokeIndex = -1;
     for (const boost::shared_ptr<TS_Stroke>& stroke : glyph->strokes) {
+      ++strokeIndex;
       if (!stroke) continue;
       Json s;
+      if (stroke->outline) noteOpen(*stroke->outline, *glyph, strokeIndex, -1);
       s["code"] = stroke->code;
       if (!stroke->typeLetter.empty()) s["type"] = stroke->typeLetter;
       s["outline"] = stroke->outline ? SvgPathFromContour(*stroke->outline) : std::string();
@@ -355,8 +392,11 @@ std::string FormatGlyphJson(const GlyphList& glyphs) {
       }
       if (!stroke->parts.empty()) {
         Json parts = Json::array();
+        int partIndex = -1;
         for (const boost::shared_ptr<TS_Contour>& part : stroke->parts) {
+          ++partIndex;
           if (!part) continue;
+          noteOpen(*part, *glyph, strokeIndex, partIndex);
           parts.push_back({{"code", part->Code()}, {"flag", part->Flag()}, {"outline", SvgPathFromContour(*part)}});
         }
         s["parts"] = parts;
@@ -368,8 +408,8 @@ std::string FormatGlyphJson(const GlyphList& glyphs) {
   return doc.dump(2, ' ', false) + "\n";
 }
 
-void WriteGlyphFile(const std::string& path, const GlyphList& glyphs) {
-  const std::string text = FormatGlyphJson(glyphs);
+void WriteGlyphFile(const std::string& path, const GlyphList& glyphs, std::vector<std::string>* openContours) {
+  const std::string text = FormatGlyphJson(glyphs, openContours);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw GlyphFileError(path + ": cannot write");
   out << text;

@@ -31,20 +31,29 @@ using GlyphList = std::vector<boost::shared_ptr<TS_Glyph>>;
 GlyphList ReadGlyphFile(const std::string& path);
 GlyphList ParseGlyphJson(const std::string& text);
 
-// Writes the glyphs back in the same format (UTF-8, two-space indent).
-// Throws GlyphFileError when the file cannot be written.
-void WriteGlyphFile(const std::string& path, const GlyphList& glyphs);
-std::string FormatGlyphJson(const GlyphList& glyphs);
+// Writes the glyphs back in the same format (UTF-8, two-space indent), each
+// contour as it is: an open one stays open. When openContours is given,
+// every open outline or part written is named there ("中 U+4E2D stroke 1
+// part 3"). Throws GlyphFileError when the file cannot be written.
+void WriteGlyphFile(const std::string& path, const GlyphList& glyphs,
+                    std::vector<std::string>* openContours = nullptr);
+std::string FormatGlyphJson(const GlyphList& glyphs, std::vector<std::string>* openContours = nullptr);
 
-// The contours of an SVG path, one per M (absolute coordinates, identity
-// frame). Lines become kind 1 (P0, P0, end, end), quadratics kind 3 (P0, c,
-// c, end), cubics kind 2. Z adds a line back to the start where the last
-// point differs from it; every contour must end in Z. Throws GlyphFileError.
+// The contours of an SVG path (absolute coordinates, identity frame): one
+// per subpath ending in Z, or, for a path without any Z, one open contour
+// whose subpaths are its stretches between gaps. Lines become kind 1 (P0,
+// P0, end, end), quadratics kind 3 (P0, c, c, end), cubics kind 2. Z adds a
+// line back to the start where the last point differs from it. Throws
+// GlyphFileError.
 std::vector<boost::shared_ptr<TS_Contour>> ContoursFromSvgPath(const std::string& d);
 // Exactly one contour (the empty string: a contour without curves).
 boost::shared_ptr<TS_Contour> ContourFromSvgPath(const std::string& d, int code = 0, uint8_t flag = 0);
-// The contour in absolute coordinates, ending on its start point, then Z.
-// Line kinds are written as L, 3 as Q, every other kind as C.
+// The contour in absolute coordinates, curve by curve: a gap between two
+// curves starts a new stretch with M, and only a closed contour (no gap,
+// ending on its start) ends in Z. Line kinds are written as L, 3 as Q,
+// every other kind as C.
 std::string SvgPathFromContour(const TS_Contour& contour);
+// No gap between curves and the last ends on the first's start.
+bool IsClosedContour(const TS_Contour& contour);
 
 }  // namespace glyphfile

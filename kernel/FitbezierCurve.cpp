@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kernel/CVar2Dim1Equations.h"
 #include "kernel/PublicFunction.h"
@@ -24,7 +25,7 @@ inline double Dist(Point2d a, Point2d b) {
 // The points a parameter search visits, evaluated once per round instead of
 // once per point: t starts at t0 and grows by repeated addition of 0.005, so
 // every search that starts at t0 visits the same values in the same order.
-// Blocks of consecutive grid points carry their bounding box, so a search
+// Blocks of consecutive grid points carry a circle around them, so a search
 // passes over a block that cannot hold a point closer than its best so far.
 class ParamGrid {
  public:
@@ -38,22 +39,29 @@ class ParamGrid {
   void Build(const Point2d curve[4], double t0, double tMax) {
     ts_.clear();
     pts_.clear();
-    boxes_.clear();
+    circles_.clear();
+    lastT1_ = std::numeric_limits<double>::quiet_NaN();
     for (double t = t0;;) {
       ts_.push_back(t);
-      pts_.push_back(CurvePoint(curve, t));
       if (!(t < tMax)) break;
       t += 0.005;
     }
+    pts_.resize(ts_.size());
+    for (size_t j = 0; j < ts_.size(); ++j) pts_[j] = CurvePoint(curve, ts_[j]);
     for (size_t b = 0; b < pts_.size(); b += kBlock) {
-      Box box{pts_[b].x, pts_[b].y, pts_[b].x, pts_[b].y};
-      for (size_t j = b + 1; j < std::min(b + kBlock, pts_.size()); ++j) {
-        box.x0 = std::min(box.x0, pts_[j].x);
-        box.x1 = std::max(box.x1, pts_[j].x);
-        box.y0 = std::min(box.y0, pts_[j].y);
-        box.y1 = std::max(box.y1, pts_[j].y);
+      double x0 = pts_[b].x, x1 = x0, y0 = pts_[b].y, y1 = y0;
+      const size_t blockEnd = std::min(b + kBlock, pts_.size());
+      for (size_t j = b + 1; j < blockEnd; ++j) {
+        x0 = std::min(x0, pts_[j].x);
+        x1 = std::max(x1, pts_[j].x);
+        y0 = std::min(y0, pts_[j].y);
+        y1 = std::max(y1, pts_[j].y);
       }
-      boxes_.push_back(box);
+      // The circle round the block's box, a little wider than the rounding
+      // of the centre and radius could ever need.
+      const double w = x1 - x0, h = y1 - y0;
+      const double r = 0.5 * std::sqrt(w * w + h * h);
+      circles_.push_back({0.5 * (x0 + x1), 0.5 * (y0 + y1), r + 1e-9 * (r + std::fabs(x0) + std::fabs(y0) + 1.0)});
     }
   }
 
@@ -64,24 +72,30 @@ class ParamGrid {
   // distance bounds the nearest one, so blocks beyond that bound are passed
   // over from the start. Skipping points that cannot be nearest leaves the
   // first nearest one the first nearest of those scanned.
-  size_t Nearest(double t1, Point2d p, size_t hint) const {
+  size_t Nearest(double t1, Point2d p, size_t hint) {
     auto squared = [&](size_t j) {
       const double dx = p.x - pts_[j].x, dy = p.y - pts_[j].y;
       return dx * dx + dy * dy;
     };
-    // The search evaluates index j when ts_[j - 1] < t1.
-    const size_t end = std::min<size_t>(ts_.size(), std::lower_bound(ts_.begin(), ts_.end(), t1) - ts_.begin() + 1);
+    // The search evaluates index j when ts_[j - 1] < t1; a round asks for
+    // the same t1 over and over.
+    if (t1 != lastT1_) {
+      lastT1_ = t1;
+      lastEnd_ = std::min<size_t>(ts_.size(), std::lower_bound(ts_.begin(), ts_.end(), t1) - ts_.begin() + 1);
+    }
+    const size_t end = lastEnd_;
     size_t best = 0;
     double bestD = std::sqrt(squared(0));
     double bound = hint < end ? std::min(bestD, std::sqrt(squared(hint))) : bestD;
     for (size_t b = 0; b < end; b += kBlock) {
-      // The block's nearest possible point, computed as the distances are:
-      // rounding is monotone, so no point of the block comes out closer.
-      const Box& box = boxes_[b / kBlock];
-      const double dx = p.x < box.x0 ? p.x - box.x0 : p.x > box.x1 ? p.x - box.x1 : 0.0;
-      const double dy = p.y < box.y0 ? p.y - box.y0 : p.y > box.y1 ? p.y - box.y1 : 0.0;
-      if (std::sqrt(dx * dx + dy * dy) > bound) continue;
-      for (size_t j = std::max<size_t>(b, 1); j < std::min(b + kBlock, end); ++j) {
+      // Every point of the block lies at least this far from p; the
+      // relative slack outweighs the rounding of the distances, so no
+      // point of a skipped block can come out as close as the bound.
+      const Circle& c = circles_[b / kBlock];
+      const double dx = p.x - c.x, dy = p.y - c.y;
+      if ((std::sqrt(dx * dx + dy * dy) - c.r) * (1.0 - 1e-12) > bound) continue;
+      const size_t blockEnd = std::min(b + kBlock, end);
+      for (size_t j = std::max<size_t>(b, 1); j < blockEnd; ++j) {
         const double d = std::sqrt(squared(j));
         if (d < bestD) {
           bestD = d;
@@ -96,12 +110,14 @@ class ParamGrid {
   double T(size_t j) const { return ts_[j]; }
 
  private:
-  struct Box {
-    double x0, y0, x1, y1;
+  struct Circle {
+    double x, y, r;
   };
   std::vector<double> ts_;
   std::vector<Point2d> pts_;
-  std::vector<Box> boxes_;
+  std::vector<Circle> circles_;
+  double lastT1_ = std::numeric_limits<double>::quiet_NaN();
+  size_t lastEnd_ = 0;
 };
 
 // The grids of one round, one per start quarter, each reaching the farthest
@@ -252,7 +268,7 @@ int FitbezierCurve::NearestSampleIndex(const std::vector<Point2d>& samples, Poin
 }
 
 double FitbezierCurve::RefineParam(const Point2d curve[4], double t0, double t1, Point2d p) {
-  const ParamGrid grid(curve, t0, t1);
+  ParamGrid grid(curve, t0, t1);
   return grid.T(grid.Nearest(t1, p, 0));
 }
 

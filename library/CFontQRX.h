@@ -110,6 +110,15 @@ class CFontQRX {
   // negative index, leave the line unchanged.
   static void SetStrokeLabel(std::string& line, int index, bool member);
 
+  // --- Stroke bitmaps and the classifier (CFontQRXRecognize.cpp) ----------
+
+  // Renders every contour of every glyph of the library into the scratch
+  // folder Temp beside it (in the current folder for a path without one),
+  // runs the stroke classifier, which writes the label file, and removes the
+  // bitmaps and the folders they emptied again. 0 when the library cannot
+  // be mapped, else 1 whatever became of the bitmaps and the classifier.
+  static int RecognizeStrokes(const std::string& libraryPath, const std::string& labelPath);
+
   // --- Writing -----------------------------------------------------------
 
   // Writes a library whose glyph j has code codes[j] and one contour: the

@@ -6,42 +6,15 @@
 #include "analysis/ContourNesting.h"
 #include "kernel/CurveTool.h"
 #include "library/CFontQRX.h"
+#include "library/StrokeLabelLine.h"
 
 namespace {
-
-// The white space a text line loses at its end.
-bool IsTrailingSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-void TrimRight(std::string& line) {
-  std::size_t end = line.size();
-  while (end > 0 && IsTrailingSpace(line[end - 1])) --end;
-  line.erase(end);
-}
-
-// Token 0 read as the classifier writes it: hexadecimal, either case, the
-// C "%x" conversion.
-bool ReadGlyphCode(const std::string& token, uint32_t* code) {
-  unsigned int value = 0;
-  if (std::sscanf(token.c_str(), "%x", &value) != 1) return false;
-  *code = static_cast<uint32_t>(value);
-  return true;
-}
 
 // The label file's lines by glyph code; a later line for a code replaces an
 // earlier one. False when the file cannot be opened.
 bool ReadLabelLines(const std::string& path, std::map<uint32_t, std::string>* lines) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::string line;
-  std::vector<std::string> tokens;
-  // Lines are read whole, whatever their length, so no label is lost.
-  while (std::getline(file, line)) {
-    TrimRight(line);
-    CurveTool::SplitString(line, ' ', &tokens);
-    uint32_t code = 0;
-    if (ReadGlyphCode(tokens[0], &code)) (*lines)[code] = line;
-  }
-  return true;
+  return labelline::ForEachLine(path, [lines](uint32_t code, const std::string& line,
+                                              const std::vector<std::string>&) { (*lines)[code] = line; });
 }
 
 }  // namespace

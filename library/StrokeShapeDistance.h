@@ -37,6 +37,38 @@ class StrokeShapeDistance {
   // kMissingStroke when either stroke is null.
   double Distance() const;
 
+  // The arc-length samples Distance() takes of one stroke.
+  static std::vector<Point2d> Samples(const RecordContour& stroke);
+
+  // One stroke sampled and measured once, for a stroke that is compared
+  // with many others (a distance matrix, a nearest-exemplar search): its
+  // samples around their centroid, ordered by radius with running counts
+  // per sector, so that a pair counts a ring's samples by two look-ups.
+  struct Prepared {
+    std::vector<Point2d> points;  // the samples
+    Point2d centre;               // their centroid
+    std::vector<int> sector;      // each sample's sector around the centre
+    double maxRadius = 0.0;
+    // Samples within rounding noise of the largest radius.
+    std::vector<int> farthest;
+    // As the first stroke of a pair: the samples that fall in a sector,
+    // radii ascending, and count[k * 12 + s], the samples of sector s
+    // among the first k.
+    std::vector<double> firstRadius;
+    std::vector<int> firstCount;
+    // As the second: the same over the samples whose sector is steady
+    // (see Prepare), with their sample numbers; the others are measured
+    // one by one.
+    std::vector<double> secondRadius;
+    std::vector<int> secondSample;
+    std::vector<int> secondCount;
+    std::vector<int> unsteady;
+  };
+  static Prepared Prepare(const RecordContour& stroke);
+  // The same bits as Distance() of the two strokes prepared, without
+  // resampling either or taking an angle per sample and pair.
+  static double Distance(const Prepared& a, const Prepared& b);
+
   // The mean point; (0, 0) for no points.
   static Point2d Centroid(const std::vector<Point2d>& points);
   static std::vector<double> RadialDistances(const std::vector<Point2d>& points, Point2d centre);

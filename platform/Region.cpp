@@ -223,7 +223,11 @@ double Region::PolygonArea(const std::vector<IntPoint>& points) {
 }
 
 double Region::PolygonArea(const std::vector<IntPoint>& points, double stopAt) {
-  int64_t cells = 0;
+  return PolygonArea(points, stopAt, nullptr);
+}
+
+double Region::PolygonArea(const std::vector<IntPoint>& points, double stopAt, int64_t* rows) {
+  int64_t cells = 0, counted = 0;
   std::vector<Edge*> order;
   ScanPolygon(points, [&](int32_t, int32_t count, const std::vector<Edge*>& active) -> int32_t {
     // Every row adds cells, never takes them away: a count that has reached
@@ -236,11 +240,14 @@ double Region::PolygonArea(const std::vector<IntPoint>& points, double stopAt) {
       if (OrderHolds(order, count)) {
         for (size_t k = 0; k + 1 < order.size(); k += 2) cells += order[k + 1]->CeilSum(count) - order[k]->CeilSum(count);
         for (Edge* e : order) e->Advance(count);
+        counted += count;
         return count;
       }
     }
+    ++counted;
     return OneRow(active, [&cells](int32_t x0, int32_t x1) { cells += x1 - x0; });
   });
+  if (rows) *rows += counted;
   return static_cast<double>(cells);
 }
 

@@ -57,6 +57,8 @@ class Region {
   // stopAt comes back. So PolygonArea(points, x) < x exactly when
   // PolygonArea(points) < x, at the cost of the rows up to x only.
   static double PolygonArea(const std::vector<IntPoint>& points, double stopAt);
+  // The same, adding the number of rows it counted to *rows.
+  static double PolygonArea(const std::vector<IntPoint>& points, double stopAt, int64_t* rows);
 
   // The cells in both regions.
   static Region Intersect(const Region& a, const Region& b);

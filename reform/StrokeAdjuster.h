@@ -9,13 +9,16 @@
 // junction-point list and its copy of the turn pairs. Its members are spread
 // over several sources by topic: inputs and small operations
 // (StrokeAdjuster.cpp), corner and width adjustment of a turn
-// (StrokeAdjusterCorner.cpp); further topics add their own sources.
+// (StrokeAdjusterCorner.cpp), whole-stroke replacement
+// (StrokeAdjusterReplace.cpp), the reform run with its end, hook and gap
+// operations (StrokeAdjusterRun.cpp); further topics add their own sources.
 
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "analysis/ContourNesting.h"
 #include "kernel/CurveRecord.h"
 #include "kernel/StrokeKeyPointMap.h"
 
@@ -205,6 +208,45 @@ class StrokeAdjuster {
   // Appends working records 1 .. last to c, joined at both ends.
   void SpliceAtEnds(RecordContour* c);
 
+  // ---- Whole-stroke replacement by reference ----------------------------
+  // Fits the reference's key points onto the outline's and carries the shape
+  // onto the outline by the same map; when they do not pair, the shape goes
+  // in, moved to the outline's box centre, only if it is already close to
+  // the outline in shape. Null contours change nothing; the shape may be
+  // left translated.
+  void ReplaceByReference(RecordContour* reference, RecordContour* shape);
+  // 1 with target moved by the map that carries the reference's key points
+  // onto the outline's, 0 when the key points do not pair.
+  int AffineFromKeyPoints(const RecordContour* reference, RecordContour* target);
+  // Rotates the second list cyclically so that its point whose edges look
+  // most like those at point 0 of fixed comes first; nothing unless both
+  // hold the same, non-zero number of points.
+  static void AlignStart(const std::vector<Point2d>& fixed, std::vector<Point2d>* rotated);
+
+  // ---- The reform run -----------------------------------------------------
+  // Dismantles the outline and carries every flagged part onto its piece:
+  // ends and hooks through the end fitter, turns through ReformTurn, then
+  // merges near-collinear records and closes gaps. Any failed check ends it
+  // quietly.
+  void Run();
+  // The nesting of the glyph's outlines, when the caller has it already: the
+  // outlines do not change during one reform call, so every adjuster of the
+  // call can share one. Not owned; null makes SkipContour nest by itself.
+  void SetGlyphNesting(const NestingMap* nesting) { glyphNesting = nesting; }
+  // 1 when the stroke whose twin is glyph outline index must be left alone:
+  // some outline of the glyph encloses another, and this one is enclosing
+  // or runs counter-clockwise.
+  int SkipContour(int index);
+  // Sets each flag to 1 when its end record starts or ends inside another
+  // stroke of the glyph; flags not set keep the caller's value. Returns 1.
+  int EndsInsideOthers(int head, int tail, int index, int* headInside, int* tailInside);
+  // Fits the working stroke onto the head (1) or tail (0) end; always 1.
+  int ReformEnd(int isHead);
+  // Fits the working stroke as the hook; always 1.
+  int ReformHook();
+  // Snaps every record's start onto the end of the record before it.
+  static void CloseGaps(RecordContour* contour);
+
  private:
   RecordContour* outline = nullptr;
   int32_t headEndRecord = 0;
@@ -234,6 +276,7 @@ class StrokeAdjuster {
   int32_t partMode = 0;
   Point16 headEndPoint;
   Point16 tailEndPoint;
+  const NestingMap* glyphNesting = nullptr;
 };
 
 // ---- Turn reform helpers, free functions on any contour -----------------

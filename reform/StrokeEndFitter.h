@@ -87,7 +87,8 @@ class StrokeEndFitter {
 
   // Carries the template head (isHead 1) or tail onto the outline end whose
   // record starts at keyPoint: 0 when no record starts there or a
-  // three-point fit fails, else 1.
+  // three-point fit fails, else 1. A result that does not stay in place
+  // (ReformStaysInPlace) is undone, outline and template both.
   int ReformBarEnd(int isHead, Point16 keyPoint);
   // Merges the flank records with their neighbours where they run on almost
   // straight.
@@ -111,7 +112,8 @@ class StrokeEndFitter {
   // template and its four hook records by the map of three anchor pairs and
   // splices the hook records into the outline. Leaves both as they are when
   // the template has no hook or the outline no place matching the class's
-  // entry directions. keyPoint is not used by these classes.
+  // entry directions, or when the result does not stay in place (both
+  // hook reforms). keyPoint is not used by these classes.
   void ReformHook(RecordContour* outline, RecordContour* templateRecords, int strokeClass, Point16 keyPoint);
   // The flat hook (classes 8 and 11): fits the template hook against the
   // near-horizontal outline record that a vertical probe through keyPoint
@@ -123,6 +125,12 @@ class StrokeEndFitter {
                          double* t);
 
  private:
+  // The reforms themselves; the public ones above undo a result that does
+  // not stay in place (ReformStaysInPlace).
+  int FitBarEnd(int isHead, Point16 keyPoint);
+  static void FitHook(RecordContour* outline, RecordContour* templateRecords, int strokeClass, Point16 keyPoint);
+  static void FitHookFlat(RecordContour* outline, RecordContour* templateRecords, Point16 keyPoint);
+
   // The shared steps of the anchor fits: moves the template by its anchors
   // (the middle of midRecord and the cut line's ends) onto GlyphAnchorsMid,
   // then takes the cuts of the moved cut line; 1 when both lie on the
@@ -134,6 +142,23 @@ class StrokeEndFitter {
   std::vector<CutPos> cuts;
   int strokeClass = 0;
 };
+
+// True when the affine map m0..m5 of an anchor fit neither stretches nor
+// squeezes the part tenfold in any direction. The ends that a reform
+// carries over belong to strokes of one code in one glyph and differ in
+// size by far less; such a map comes from anchors that fix none (two of
+// them nearly together, or all three nearly on a line).
+bool FitKeepsScale(const double m[6]);
+
+// True when the outline a reform left (after) stays in place: no end or
+// control point lies more than 50 units outside the box of the old outline
+// (before) and the part handed in together, no join gap is 40 wide (the
+// splice lost records there), and the outline has lost no more than the
+// end the part replaces could have held. Given the end's key point, the
+// old outline farther from it than the part's diagonal plus 50 must also
+// still lie within 3 units of the result.
+bool ReformStaysInPlace(const RecordContour& before, const RecordContour& part, const RecordContour& after,
+                        const Point16* keyPoint = nullptr);
 
 // Rebuilds outline as its run forward from cut `from` to cut `to` (the
 // whole record at `from` when keepFrom), followed by records 1 .. last of

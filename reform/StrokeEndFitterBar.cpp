@@ -185,6 +185,7 @@ int StrokeEndFitter::AnchorFit(int start, int midRecord, double length) {
   if (target.size() < 3) return 0;
   double map[6];
   platform::EstimateAffineMap(source, target, map);
+  if (!FitKeepsScale(map)) return 0;
   CurveTool::TransformRecords(templateRecords, map);
   // Cuts left from an earlier fit would make the pair below three or four.
   cuts.clear();
@@ -195,6 +196,19 @@ int StrokeEndFitter::AnchorFit(int start, int midRecord, double length) {
 
 int StrokeEndFitter::ReformBarEnd(int isHead, Point16 keyPoint) {
   if (!HoldsAnEnd(templateRecords) || !HoldsAnEnd(outline)) return 0;
+  const RecordContour before = *outline, part = *templateRecords;
+  const int done = FitBarEnd(isHead, keyPoint);
+  if (ReformStaysInPlace(before, part, *outline, &keyPoint)) return done;
+  // An end that runs far off the stroke, or a splice that kept the wrong
+  // side of its cuts, is worse than the old end: nothing changes. The
+  // result stays that of the fit, as the anchor fits report 1 whatever
+  // they did.
+  *outline = before;
+  *templateRecords = part;
+  return done;
+}
+
+int StrokeEndFitter::FitBarEnd(int isHead, Point16 keyPoint) {
   int s = 0;
   if (!ContourAnalyzer::FindRecordByStart(outline, keyPoint, s)) return 0;
 

@@ -64,7 +64,7 @@ void SpliceFlat(RecordContour* outline, RecordContour* hookRecords) {
                     static_cast<int>(hookRecords->size()) - 1);
 }
 
-void StrokeEndFitter::ReformHookFlat(RecordContour* outline, RecordContour* templateRecords, Point16 keyPoint) {
+void StrokeEndFitter::FitHookFlat(RecordContour* outline, RecordContour* templateRecords, Point16 keyPoint) {
   if (!outline || !templateRecords || outline->empty() || templateRecords->empty()) return;
   int s = 0;
   if (!ContourAnalyzer::FindRecordByStart(outline, keyPoint, s)) return;
@@ -85,6 +85,7 @@ void StrokeEndFitter::ReformHookFlat(RecordContour* outline, RecordContour* temp
 
   double map[6];
   platform::EstimateAffineMap(anchors, targets, map);
+  if (!FitKeepsScale(map)) return;
   CurveTool::TransformRecords(templateRecords, map);
   CurveTool::TransformRecords(&hook, map);
   SpliceFlat(outline, &hook);

@@ -199,11 +199,35 @@ void CloseContourGaps(RecordContour* contour) {
   }
 }
 
+namespace {
+
+// Runs a hook reform and undoes a result that does not stay in place.
+template <typename Fit>
+void CheckedHookReform(RecordContour* outline, RecordContour* templateRecords, Fit fit) {
+  if (!outline || !templateRecords || outline->empty()) return;
+  const RecordContour before = *outline, part = *templateRecords;
+  fit();
+  if (ReformStaysInPlace(before, part, *outline)) return;
+  *outline = before;
+  *templateRecords = part;
+}
+
+}  // namespace
+
 void StrokeEndFitter::ReformHook(RecordContour* outline, RecordContour* templateRecords, int strokeClass,
                                  Point16 keyPoint) {
+  CheckedHookReform(outline, templateRecords, [&] { FitHook(outline, templateRecords, strokeClass, keyPoint); });
+}
+
+void StrokeEndFitter::ReformHookFlat(RecordContour* outline, RecordContour* templateRecords, Point16 keyPoint) {
+  CheckedHookReform(outline, templateRecords, [&] { FitHookFlat(outline, templateRecords, keyPoint); });
+}
+
+void StrokeEndFitter::FitHook(RecordContour* outline, RecordContour* templateRecords, int strokeClass,
+                              Point16 keyPoint) {
   if (!outline || !templateRecords || outline->empty()) return;
   if (strokeClass == 8 || strokeClass == 11) {
-    ReformHookFlat(outline, templateRecords, keyPoint);
+    FitHookFlat(outline, templateRecords, keyPoint);
     return;
   }
 
@@ -230,6 +254,7 @@ void StrokeEndFitter::ReformHook(RecordContour* outline, RecordContour* template
 
   double map[6];
   platform::EstimateAffineMap(anchors, targets, map);
+  if (!FitKeepsScale(map)) return;
   CurveTool::TransformRecords(templateRecords, map);
   CurveTool::TransformRecords(&hook, map);
   SpliceHook(outline, i, &hook);

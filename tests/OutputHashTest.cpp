@@ -37,7 +37,7 @@ void PrintTo(const ExpectedHash& e, std::ostream* os) { *os << e.output; }
 
 // The one place the expected values live.
 const ExpectedHash kExpectedHashes[] = {
-    {"dismantling", 0xb4b575782c8bf2c5ull},
+    {"dismantling", 0xc406419978efe97bull},
     {"bolder", 0xd8b84de050928b50ull},
     {"thinner", 0x80219c49621b33f3ull},
     {"distances", 0x28951e2c1fe70cdfull},

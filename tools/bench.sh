@@ -3,8 +3,9 @@
 # scripts under bench/ (which may install their own peers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# lib2geom-dev: the comparison peer of bench_Intersection.
-bash tools/install-deps.sh lib2geom-dev
+# lib2geom-dev, libfreetype-dev, libopencv-shape-dev: the comparison peers
+# of bench_Intersection and bench_Workloads.
+bash tools/install-deps.sh lib2geom-dev libfreetype-dev libopencv-shape-dev
 jobs=$(nproc)
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DVORLANE_BENCH=ON -DVORLANE_TESTS=OFF >/dev/null
 cmake --build build/bench -j "$jobs"

@@ -36,7 +36,7 @@ build/fuzz/vorlane_fuzz_seeds build/fuzz/seeds "${targets[@]}"
 # that target waits longer until those searches are bounded.
 options() {
   case "$1" in
-    qrx-reader|label-file|glyph-file) echo "-max_len=32768 -timeout=2" ;;
+    qrx-reader|label-file|glyph-file|stroke-render) echo "-max_len=32768 -timeout=2" ;;
     template-file|svg-path) echo "-max_len=4096 -timeout=2" ;;
     dismantling) echo "-max_len=2048 -timeout=30" ;;
     *) echo "-max_len=2048 -timeout=2" ;;

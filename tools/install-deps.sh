@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # Extra package names may be given as arguments (benchmark-only peers).
 set -euo pipefail
-packages=(cmake g++ libboost-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev "$@")
+packages=(cmake g++ libboost-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev libfreetype-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -89,8 +89,9 @@ bool EndsOnItsStart(const std::string& d) {
 
 TEST_F(BundledTemplatesTest, EveryStrokeIsClosedOrientedCodedAndHasATemplate) {
   const std::map<int, StrokeClassRow> classes = LoadStrokeClassTable();
-  std::map<std::string, int> classOfLetter;
-  for (const auto& entry : classes) classOfLetter[entry.second.letter] = entry.first;
+  // A letter whose strokes come in two shapes has a class for each.
+  std::map<std::string, std::set<int>> classesOfLetter;
+  for (const auto& entry : classes) classesOfLetter[entry.second.letter].insert(entry.first);
   const StrokeKeyPointMap& templates = *ModuleKeyPointMap();
 
   const std::vector<fs::path> files = BundledGlyphFiles();
@@ -139,8 +140,8 @@ TEST_F(BundledTemplatesTest, EveryStrokeIsClosedOrientedCodedAndHasATemplate) {
       const uint32_t code = stroke->code;
       EXPECT_EQ(code & 0xFFu, 0u);
       const int cls = static_cast<int>(code >> 8);
-      ASSERT_TRUE(classOfLetter.count(stroke->typeLetter)) << "type " << stroke->typeLetter;
-      EXPECT_EQ(cls, classOfLetter[stroke->typeLetter]) << "type " << stroke->typeLetter;
+      ASSERT_TRUE(classesOfLetter.count(stroke->typeLetter)) << "type " << stroke->typeLetter;
+      EXPECT_EQ(classesOfLetter[stroke->typeLetter].count(cls), 1u) << "type " << stroke->typeLetter << " class " << cls;
       auto t = templates.find(cls);
       ASSERT_TRUE(t != templates.end()) << "class " << cls;
       EXPECT_FALSE(t->second.empty());
@@ -149,7 +150,8 @@ TEST_F(BundledTemplatesTest, EveryStrokeIsClosedOrientedCodedAndHasATemplate) {
   }
   // Real strokes of every class, so tests on these glyphs reach each template.
   std::set<int> allClasses;
-  for (const auto& entry : classes) allClasses.insert(entry.first);
+  for (const auto& entry : classes)
+    if (entry.second.bundled) allClasses.insert(entry.first);
   EXPECT_EQ(seenClasses, allClasses);
   EXPECT_GT(strokes, 0);
 }

@@ -17,6 +17,7 @@ struct StrokeClassRow {
   int cls = 0;
   int points = 0;
   bool tailHook = false;
+  bool bundled = true;  // some bundled character has a stroke of the class
 };
 
 // Keyed by class.
@@ -28,9 +29,10 @@ inline std::map<int, StrokeClassRow> LoadStrokeClassTable() {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
     StrokeClassRow row;
-    std::string hooks;
-    fields >> row.letter >> row.cls >> row.points >> hooks;
+    std::string hooks, unbundled;
+    fields >> row.letter >> row.cls >> row.points >> hooks >> unbundled;
     row.tailHook = hooks == "tail";
+    row.bundled = unbundled != "unbundled";
     table[row.cls] = row;
   }
   return table;

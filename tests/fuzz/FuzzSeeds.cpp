@@ -10,6 +10,8 @@
 #include "FuzzInput.h"
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
+#include "library/StrokeImageRecognizer.h"
+#include "platform/BmpFile.h"
 #include "tools/qrx/GlyphLibraryBuilder.h"
 
 namespace {
@@ -263,6 +265,26 @@ std::vector<FuzzInputBytes> ShapeDistanceSeeds() {
   return seeds;
 }
 
+// Stroke bitmaps as the classifier reads them, small enough for the
+// corpus: the first stroke of every seed glyph in a 16 x 16 box, and one
+// 24-bit file of 2 x 2 pixels (rows padded to four bytes).
+std::vector<FuzzInputBytes> BitmapSeeds() {
+  std::vector<FuzzInputBytes> seeds;
+  StrokeImageRecognizer recognizer;
+  recognizer.SetRenderRect(0, 0, 16, 16);
+  const std::string path = FuzzScratchDir() + "/seed.bmp";
+  for (const SeedGlyph& g : Glyphs()) {
+    if (g.strokes.empty()) continue;
+    RecordContour outline = g.strokes.front().outline;
+    if (platform::WriteGreyBmp(path, recognizer.RenderImage(&outline))) seeds.push_back(FileBytes(path));
+  }
+  FuzzInputBytes rgb{'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+  rgb.resize(54, 0);
+  for (uint8_t v : {0, 0, 0, 255, 255, 255, 0, 0, 128, 128, 128, 64, 64, 64, 0, 0}) rgb.push_back(v);
+  seeds.push_back(rgb);
+  return seeds;
+}
+
 }  // namespace
 
 std::vector<FuzzInputBytes> FuzzSeeds(const std::string& target) {
@@ -277,5 +299,7 @@ std::vector<FuzzInputBytes> FuzzSeeds(const std::string& target) {
   if (target == "nesting") return NestingSeeds();
   if (target == "record-pair") return RecordPairSeeds();
   if (target == "shape-distance") return ShapeDistanceSeeds();
+  if (target == "stroke-render") return LibrarySeeds();
+  if (target == "bmp-reader") return BitmapSeeds();
   return {};
 }

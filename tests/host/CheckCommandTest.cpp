@@ -57,6 +57,25 @@ TEST(CheckCommand, PrintsEveryProblemOfTheSampleGlyphs) {
   EXPECT_EQ(err.str(), "");
 }
 
+// Imported glyphs carry no parts: the check says so and how to get them,
+// rather than reporting a missing contour for every stroke.
+TEST(CheckCommand, StrokesWithoutPartsAreNotComparedAndSayWhy) {
+  const std::string glyph = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs/4e2d.json";
+  const VorlaneExports exports = EngineExports();
+  std::ostringstream out, err;
+  HostContext context{exports, out, err};
+  TSS_InitVorlane();
+  EXPECT_EQ(RunCheckCommand(context, {glyph}), 0);
+  TSS_FreeVorlane();
+  EXPECT_EQ(out.str(), "glyph U+4E2D 中 (" + glyph + ")\n" +
+                           "  stroke 0 code 512 class 2: no parts to compare\n"
+                           "  stroke 1 code 1792 class 7: no parts to compare\n"
+                           "  stroke 2 code 256 class 1: no parts to compare\n"
+                           "  stroke 3 code 512 class 2: no parts to compare\n"
+                           "4 strokes have no parts to compare: dismantle them first, then check the result "
+                           "(vorlane_host dismantle -o parts.json GLYPHFILE...; vorlane_host check parts.json)\n");
+}
+
 TEST(CheckCommand, BadArgumentsAndFiles) {
   const VorlaneExports exports = EngineExports();
   std::ostringstream out, err;

@@ -85,6 +85,32 @@ TEST(DismantleCommand, WritesThePartsAndAPicture) {
   EXPECT_EQ(PartCodes(both)[4], (std::vector<int>{0, 1}));
 }
 
+// 下: a bar, a vertical and a dot. The dot is replaced as a whole, so the
+// host hands it its own outline as its one part, which the check accepts,
+// while the export alone would cut it into a head and a tail.
+TEST(DismantleCommand, WholeReplacementStrokeGetsItsOutlineAsOnePart) {
+  const std::string glyph = std::string(VORLANE_SOURCE_DIR) + "/data/glyphs/4e0b.json";
+  const std::string out = testing::TempDir() + "dismantle-4e0b.json";
+  const CommandRun run = Dismantle({"-o", out, glyph});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  stroke 2 code 1280 class 5: 1 parts 0\n"), std::string::npos) << run.out;
+  const auto glyphs = glyphfile::ReadGlyphFile(out);
+  ASSERT_EQ(glyphs.size(), 1u);
+  auto strokes = *glyphs[0]->Strokes();
+  const boost::shared_ptr<TS_Stroke> dot = strokes.back();
+  ASSERT_EQ(dot->Parts()->size(), 1u);
+  EXPECT_EQ(glyphfile::SvgPathFromContour(*dot->Parts()->front()), glyphfile::SvgPathFromContour(**dot->Outline()));
+
+  TSS_InitVorlane();
+  StrokeProblemMap problems;
+  EXPECT_EQ(TSQE_CheckReplaceGlyph(dot, &problems), 0);
+  EXPECT_TRUE(problems.empty());
+  std::list<boost::shared_ptr<TS_Contour>> cut;
+  TSS_StrokeDismantling(*dot->Outline(), &cut);
+  EXPECT_EQ(cut.size(), 2u);
+  TSS_FreeVorlane();
+}
+
 TEST(DismantleCommand, BadArgumentsAndFiles) {
   const std::string out = testing::TempDir() + "dismantle-bad.json";
   struct Case {

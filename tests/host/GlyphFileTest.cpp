@@ -13,6 +13,10 @@ using glyphfile::ContourFromSvgPath;
 using glyphfile::ContoursFromSvgPath;
 using glyphfile::GlyphFileError;
 using glyphfile::SvgPathFromContour;
+using glyphfile::FormatGlyphJson;
+using glyphfile::GlyphList;
+using glyphfile::IsClosedContour;
+using glyphfile::ParseGlyphJson;
 
 namespace {
 struct CurveExpect {
@@ -62,7 +66,6 @@ TEST(SvgPath, BadPathsAreRefusedWithAReason) {
     const char* d;
     const char* reason;
   } cases[] = {
-      {"M 0 0 L 10 0", "not closed"},
       {"m 0 0 l 1 1 z", "relative"},
       {"M 0 0 L 10 Z", "bad number"},
       {"M 0 0 L 10", "missing coordinate"},
@@ -70,7 +73,8 @@ TEST(SvgPath, BadPathsAreRefusedWithAReason) {
       {"M 0 0 A 1 1 0 0 0 2 2 Z", "unsupported"},
       {"M 0 0 L 1 x Z", "bad number"},
       {"M 0 0 L 1 1 Z 4 4", "after Z"},
-      {"M 0 0 L 1 1 M 2 2 L 3 3 Z", "before M"},
+      {"M 0 0 L 1 1 M 2 2 L 3 3 Z", "open contour"},
+      {"M 0 0 L 1 1 Z M 2 2 L 3 3", "open contour"},
       {"M 0 0 L 1 1 Z M 5 5 L 6 6 Z", "more than one contour"},
   };
   for (const Case& c : cases) {
@@ -98,14 +102,48 @@ TEST(SvgPath, WriterRoundTripsAndClosesOnTheStart) {
     EXPECT_EQ(SvgPathFromContour(*ContourFromSvgPath(c.in)), c.out);
     EXPECT_EQ(SvgPathFromContour(*ContourFromSvgPath(c.out)), c.out);
   }
-  // A contour that stops short of its start is closed by a line back.
-  auto open = boost::make_shared<TS_Contour>();
-  auto line = boost::make_shared<TS_Curve>();
-  line->SetPoint(0, 0, 0);
-  line->SetPoint(3, 10, 0);
-  open->AddCurve(line);
-  EXPECT_EQ(SvgPathFromContour(*open), "M 0 0 L 10 0 L 0 0 Z");
   EXPECT_EQ(SvgPathFromContour(TS_Contour()), "");
+}
+
+// The writer writes what it is given: a contour that stops short of its
+// start, or has a gap between two curves, stays open (no Z; a gap starts a
+// new stretch with M), reads back as the same open contour, and is named
+// when a glyph file is written.
+TEST(SvgPath, OpenContoursStayOpenAndAreReported) {
+  struct Case {
+    const char* d;
+    size_t curves;
+  } cases[] = {
+      {"M 0 0 L 10 0", 1},
+      {"M 0 0 L 10 0 L 10 10", 2},
+      {"M 0 0 L 10 0 M 12 0 L 12 10 L 0 0", 3},  // a gap of 2 after the first line
+      {"M 0 0 C 5 5 5 5 10 0 M 10 1 Q 5 10 0 0", 2},
+  };
+  for (const Case& c : cases) {
+    const auto contour = ContourFromSvgPath(c.d);
+    EXPECT_EQ(contour->Curves()->size(), c.curves) << c.d;
+    EXPECT_FALSE(IsClosedContour(*contour)) << c.d;
+    EXPECT_EQ(SvgPathFromContour(*contour), c.d);
+  }
+  EXPECT_TRUE(IsClosedContour(*ContourFromSvgPath("M 0 0 L 10 0 Z")));
+
+  auto glyph = boost::make_shared<TS_Glyph>();
+  glyph->unicode = 0x4E00;
+  glyph->character = "一";
+  auto stroke = boost::make_shared<TS_Stroke>();
+  stroke->code = 256;
+  stroke->outline = ContourFromSvgPath("M 0 0 L 10 0 L 10 10 Z", 256);
+  stroke->parts.push_back(ContourFromSvgPath("M 0 0 L 10 0 Z"));
+  stroke->parts.push_back(ContourFromSvgPath("M 0 0 L 10 0 M 12 0 L 12 10 L 0 0", 1));
+  glyph->strokes.push_back(stroke);
+  std::vector<std::string> open;
+  const std::string text = FormatGlyphJson({glyph}, &open);
+  EXPECT_EQ(open, std::vector<std::string>{"一 U+4E00 stroke 0 part 1"});
+  const GlyphList back = ParseGlyphJson(text);
+  ASSERT_EQ(back.size(), 1u);
+  const auto& parts = *back[0]->Strokes()->front()->Parts();
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(SvgPathFromContour(*parts.back()), "M 0 0 L 10 0 M 12 0 L 12 10 L 0 0");
 }
 
 TEST(SvgPath, WriterUsesAbsoluteCoordinatesOfAFramedContour) {
@@ -193,7 +231,7 @@ TEST(GlyphJson, BadDocumentsNameWhereAndWhat) {
           "outline": "M 0 0 L 1 1 Z", "parts": [{"code": 0, "flag": 300}]}]}]})",
        "glyph 0, stroke 0, part 0: \"flag\" must be a byte"},
       {R"({"format": "vorlane-glyphs", "version": 1, "glyphs": [{"code": 1, "strokes": [{"code": 256,
-          "outline": "M 0 0 L 1 1"}]}]})",
+          "outline": "M 0 0 L 1 1 Z M 2 2 L 3 3"}]}]})",
        "glyph 0, stroke 0: SVG path"},
   };
   for (const Case& c : cases) {

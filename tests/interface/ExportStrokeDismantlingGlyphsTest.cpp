@@ -17,49 +17,23 @@
 #include "interface/HostConversion.h"
 #include "interface/ModuleState.h"
 #include "kernel/CurveTool.h"
+#include "tools/survey/StrokeMeasures.h"
 #include "vorlane/vorlane.h"
 
 namespace {
 
-using PartList = std::list<boost::shared_ptr<TS_Contour>>;
+using measures::IsClosed;
+using PartList = measures::PartList;
 
-bool IsClosed(const TS_Contour& contour) {
-  std::vector<Point2d> starts, ends;
-  for (const auto& curve : *contour.Curves()) {
-    Point2d p[4];
-    curve->GetPoints(p, false);
-    starts.push_back(p[0]);
-    ends.push_back(p[3]);
-  }
-  if (starts.empty()) return false;
-  for (size_t i = 0; i < starts.size(); ++i) {
-    const Point2d& prev = ends[(i + ends.size() - 1) % ends.size()];
-    if (starts[i].x != prev.x || starts[i].y != prev.y) return false;
-  }
-  return true;
-}
-
-// Whether the codes follow the order of the export: head 0 and tail 1 when
-// cut, turn pieces 3, 4, ..., hooks 2 (tail first, then head), then two
-// copies per turn piece coded from the highest piece code upward in steps of
-// the number of turn pieces. Sets the counts of each part kind.
+// The counts of each part kind, when the codes are in the export's order.
 bool CodesInOrder(const std::vector<int>& codes, int& heads, int& tails, int& turns, int& hooks) {
-  heads = tails = turns = hooks = 0;
-  // Each turn piece comes with two copies: a third of the codes from 3 up.
-  const long turnCodes = std::count_if(codes.begin(), codes.end(), [](int c) { return c >= 3; });
-  if (turnCodes % 3 != 0) return false;
-  const int m = static_cast<int>(turnCodes / 3);
-  size_t i = 0;
-  if (i < codes.size() && codes[i] == 0) ++heads, ++i;
-  if (i < codes.size() && codes[i] == 1) ++tails, ++i;
-  for (; turns < m; ++turns, ++i)
-    if (i >= codes.size() || codes[i] != 3 + turns) return false;
-  while (i < codes.size() && codes[i] == 2 && hooks < 2) ++hooks, ++i;
-  int highest = 0;
-  for (size_t j = 0; j < i; ++j) highest = std::max(highest, codes[j]);
-  for (int c = 1; c <= 2 * m; ++c, ++i)
-    if (i >= codes.size() || codes[i] != highest + c * m) return false;
-  return i == codes.size();
+  measures::PartCounts c;
+  const bool inOrder = measures::CodesInOrder(codes, c);
+  heads = c.heads;
+  tails = c.tails;
+  turns = c.turns;
+  hooks = c.hooks;
+  return inOrder;
 }
 
 struct ClassTally {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/MessageSink.h"
+#include "MessageCapture.h"
 #include "library/QrxFixture.h"
 
 using namespace qrxfix;
@@ -50,13 +50,7 @@ std::vector<std::size_t> ParseSizes(const Bytes& block) {
   return out.Sizes();
 }
 
-// Collects what the message sink shows.
-struct MessageCapture {
-  MessageCapture() { platform::SetMessageSink(&Collect, this); }
-  ~MessageCapture() { platform::SetMessageSink(nullptr, nullptr); }
-  static void Collect(const char* text, void* self) { static_cast<MessageCapture*>(self)->shown.push_back(text); }
-  std::vector<std::string> shown;
-};
+using testmessages::MessageCapture;
 
 const Bytes kSquare = Polygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
 const Bytes kTriangle = Polygon({{200, 0}, {300, 0}, {250, 80}});

@@ -3,6 +3,7 @@
 // on small squares and checked on the bundled real strokes.
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BundledGlyphs.h"
 #include "analysis/ContourFixtures.h"
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
@@ -35,6 +37,12 @@ RecordContour Moved(RecordContour c, int dx, int dy) {
     r.SetPoints(p);
   }
   return c;
+}
+
+// The records of a, then those of b: two loops as one sample set.
+RecordContour Joined(RecordContour a, const RecordContour& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 // The bin of the single point p in a histogram around the origin.
@@ -246,4 +254,61 @@ TEST(StrokeShapeDistance, BundledStrokes) {
       unmoved += d == 0;
     }
   EXPECT_GE(unmoved, strokes - 1);
+}
+
+// Prepared strokes must give Distance()'s very bits. The hard cases are the
+// samples that sit on a ring or sector boundary, where the few bits of
+// rounding between "moved onto the other centre" and "measured around its
+// own" decide the bin: axis-aligned squares put samples exactly at angles
+// 0, pi/2, pi and -pi/2 of their centre, and equal sizes put samples at
+// ring boundaries.
+TEST(StrokeShapeDistance, PreparedStrokesGiveTheSameBits) {
+  std::vector<RecordContour> strokes = {
+      Lines({{0, 0}, {0, 15}, {15, 15}, {15, 0}}),
+      Lines({{0, 0}, {15, 0}, {15, 15}, {0, 15}}),
+      Lines({{0, 0}, {0, 25}, {25, 25}, {25, 0}}),
+      Lines({{3, 7}, {3, 47}, {43, 47}, {43, 7}}),
+      Lines({{0, 0}, {0, 20}, {40, 20}, {40, 0}}),
+      Lines({{-32000, -32000}, {-32000, 32000}, {32000, 32000}, {32000, -32000}}),
+      Lines({{5, 5}, {6, 5}, {6, 6}}),
+      // Around their centres the turned square's corners lie 10 out, off
+      // every sector boundary, which against the diamond around it (radius
+      // 40, rings 10 wide) is a ring boundary; the upright square's side
+      // midpoints lie on sector boundaries.
+      Joined(Lines({{140, 100}, {100, 140}, {60, 100}, {100, 60}}), Lines({{106, 108}, {92, 106}, {94, 92}, {108, 94}})),
+      Lines({{106, 108}, {92, 106}, {94, 92}, {108, 94}}),
+      Joined(Lines({{140, 100}, {100, 140}, {60, 100}, {100, 60}}), Lines({{90, 90}, {90, 110}, {110, 110}, {110, 90}})),
+      Lines({{90, 90}, {90, 110}, {110, 110}, {110, 90}}),
+      Lines({{0, 0}, {0, 20}, {20, 20}, {20, 0}}),
+      Bar(),
+      TurnL(),
+      Moved(TurnL(), 333, -71),
+      RecordContour(),
+  };
+  for (const std::string& file : BundledGlyphFiles())
+    for (const auto& glyph : glyphfile::ReadGlyphFile(file))
+      for (const auto& stroke : *glyph->Strokes()) {
+        strokes.emplace_back();
+        ContourToRecords(*stroke->Outline(), &strokes.back());
+      }
+  std::vector<StrokeShapeDistance::Prepared> prepared;
+  for (const RecordContour& c : strokes) prepared.push_back(StrokeShapeDistance::Prepare(c));
+
+  // Every pair of the first 60 strokes (the hand-made ones among them),
+  // then every stroke against a stride through the rest.
+  int pairs = 0, mismatches = 0;
+  auto check = [&](std::size_t i, std::size_t j) {
+    const double slow = DistanceOf(&strokes[i], &strokes[j]);
+    const double fast = StrokeShapeDistance::Distance(prepared[i], prepared[j]);
+    ++pairs;
+    if (std::memcmp(&slow, &fast, sizeof slow) != 0 && ++mismatches <= 10)
+      ADD_FAILURE() << "strokes " << i << " and " << j << ": " << slow << " against " << fast;
+  };
+  const std::size_t n = strokes.size();
+  for (std::size_t i = 0; i < std::min<std::size_t>(n, 60); ++i)
+    for (std::size_t j = 0; j < std::min<std::size_t>(n, 60); ++j) check(i, j);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = i % 401; j < n; j += 401) check(i, j);
+  EXPECT_EQ(mismatches, 0) << "of " << pairs << " pairs";
+  EXPECT_GT(n, 2000u);
 }

@@ -16,27 +16,12 @@
 #include "interface/HostConversion.h"
 #include "kernel/CurveTool.h"
 #include "reform/BoldThinCircle.h"
+#include "tools/survey/StrokeMeasures.h"
 
 namespace {
 
-bool IsClosed(const RecordContour& c) {
-  for (size_t i = 0; i < c.size(); ++i) {
-    if (c[i].EndPoint() != c[(i + 1) % c.size()].P(0)) return false;
-  }
-  return !c.empty();
-}
-
-// The enclosed area of the outline, from a fine sampling of its records.
-double Area(const RecordContour& c) {
-  std::vector<Point2d> pts;
-  for (const CurveRecord& r : c) {
-    std::vector<Point2d> s;
-    r.Sample(s, 0.05);
-    if (!s.empty()) s.pop_back();
-    pts.insert(pts.end(), s.begin(), s.end());
-  }
-  return std::fabs(CurveTool::PolygonArea2(&pts)) / 2;
-}
+using measures::Area;
+using measures::IsClosed;
 
 // The outline as a chain of short chords, for distances to it.
 std::vector<std::pair<Point2d, Point2d>> Chords(const RecordContour& c) {

@@ -13,20 +13,13 @@
 #include "analysis/StrokeDismantler.h"
 #include "kernel/CurveTool.h"
 #include "reform/StrokeEndFitter.h"
+#include "tools/survey/StrokeMeasures.h"
 
 namespace {
 
 double Gap(Point16 p, Point2d q) { return CurveTool::PointDistance(p.X(), p.Y(), q.x, q.y); }
 
-// The largest distance between a record's end and the next record's start.
-int LargestJoinGap(const RecordContour& c) {
-  int worst = 0;
-  for (size_t i = 0; i < c.size(); ++i) {
-    const Point16 a = c[i].EndPoint(), b = c[(i + 1) % c.size()].P(0);
-    worst = std::max(worst, std::max(std::abs(a.X() - b.X()), std::abs(a.Y() - b.Y())));
-  }
-  return worst;
-}
+using measures::LargestJoinGap;
 
 }  // namespace
 

@@ -87,6 +87,13 @@ TEST(StrokeAdjusterTurn, HookClassesAndFlatTurnsGoToTheHookFitter) {
   StrokeAdjuster empty(nullptr);
   empty.SetStrokeClass(14);
   EXPECT_EQ(empty.TurnHookClass(), 0);  // no working record to judge
+
+  // A turn handed to the hook fitter counts as done whatever the fitter
+  // made of it; the outline stays closed.
+  const RecordContour flatStart = Lines({{100, 150}, {500, 150}, {500, 250}, {100, 250}});
+  TurnRun run(TurnL(), flatStart, 14);
+  EXPECT_EQ(run.adj.ReformTurn(Point16(750, 250)), 1);
+  EXPECT_TRUE(Closed(run.outline));
 }
 
 TEST(StrokeAdjusterTurn, ReformTurnCarriesTheEditedCornerOntoTheOutline) {

@@ -250,3 +250,43 @@ TEST(StrokeEndFitterTrim, TrimLeavesTemplateWhenItCannotCut) {
     ExpectSameRecords(tpl, c.tpl);
   }
 }
+
+// A fit may turn and resize the part, but not stretch or squeeze it
+// tenfold in some direction, which only anchors that fix no map give.
+TEST(StrokeEndFitter, FitKeepsScaleRefusesMapsThatFlattenThePart) {
+  struct Case {
+    const char* name;
+    double m[6];
+    bool keeps;
+  } cases[] = {
+      {"identity", {1, 0, 0, 0, 1, 0}, true},
+      {"turned a quarter, twice the size, moved", {0, -2, 300, 2, 0, -50}, true},
+      {"mirrored", {-1, 0, 0, 0, 1, 0}, true},
+      {"stretched nine times across", {1, 0, 0, 0, 9, 0}, true},
+      {"stretched eleven times across", {1, 0, 0, 0, 11, 0}, false},
+      {"squeezed to a line", {1, 1, 0, 1, 1.001, 0}, false},
+      {"collapsed to a point", {0, 0, 500, 0, 0, 500}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitKeepsScale(c.m), c.keeps) << c.name;
+}
+
+// The bar 100..900 with its tail at the right (key point (900, 550)) and
+// a tail part 200 long: a new tail that stays by the bar is in place; one
+// that reaches 60 beyond it, or a splice that keeps only the tail and
+// drops the bar's left half, is not.
+TEST(StrokeEndFitter, ReformStaysInPlaceBoundsTheResult) {
+  const RecordContour bar = Lines({{100, 450}, {100, 550}, {900, 550}, {900, 450}});
+  const RecordContour part = BarTail();
+  const Point16 key(900, 550);
+  struct Case {
+    const char* name;
+    RecordContour after;
+    bool inPlace;
+  } cases[] = {
+      {"unchanged", bar, true},
+      {"pointed tail", Lines({{100, 450}, {100, 550}, {870, 550}, {930, 500}, {870, 450}}), true},
+      {"tail 60 beyond the bar", Lines({{100, 450}, {100, 550}, {870, 550}, {960, 500}, {870, 450}}), false},
+      {"body dropped", Lines({{700, 450}, {700, 550}, {900, 550}, {900, 450}}), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReformStaysInPlace(bar, part, c.after, &key), c.inPlace) << c.name;
+}

@@ -20,6 +20,7 @@
 //   67     left-falling then dot: its first corner search starts at the
 //          first corner after record 1;
 //   76     the small left-falling turn: narrow middle cuts.
+//   25, 26 second shapes of the letters w and a (below), no rules of their own.
 // 77 and 78 are the nesting labels of the clustering run and get no type.
 // hook: which ends of the type's key-point polyline are hooks (a short end
 // segment); points: the number of key points (head, turns, tail).
@@ -44,14 +45,40 @@ const CLASSES = [
   { letter: 't', cls: 18, name: '弯钩', points: 3, hook: 'tail' },
   { letter: 'y', cls: 19, name: '斜钩|卧钩', points: 3, hook: 'tail' },
   { letter: 'p', cls: 20, name: '横折提', points: 4, hook: '' },
-  { letter: 'w', cls: 21, name: '横折折折钩|横撇弯钩', points: 6, hook: 'tail' },
-  { letter: 'a', cls: 22, name: '横折折撇', points: 5, hook: '' },
+  { letter: 'w', cls: 21, name: '横撇弯钩 (阝)', points: 5, hook: '' },
+  { letter: 'a', cls: 22, name: '横折折撇 (辶)', points: 4, hook: '' },
   { letter: 'q', cls: 23, name: '横折折折', points: 5, hook: '' },
   { letter: 'd', cls: 24, name: '点2 (㇀)', points: 2, hook: '' },
   { letter: 'm', cls: 67, name: '撇点', points: 3, hook: '' },
   { letter: 'n', cls: 76, name: '撇折', points: 3, hook: '' },
 ];
 
-const BY_LETTER = new Map(CLASSES.map((c) => [c.letter, c]));
+// Letters whose strokes come in two shapes that one template cannot place:
+// the second shape gets a class of its own, told from the first by the turn
+// senses of the stroke's median reduced to `probe` points.
+//   w: 横撇弯钩 of 阝 (three turns, ccw cw ccw) against 横折折折钩 of 乃, whose
+//      reduced median turns ccw three times;
+//   a: the zigzag 横折折撇 of 辶 against the 横折折撇 of 及 and 廴, whose
+//      median reduced to six points turns ccw, cw, ccw, ccw.
+const SECOND_SHAPES = [
+  { letter: 'w', cls: 25, name: '横折折折钩 (乃)', points: 6, hook: '', probe: 5, senses: '111' },
+  { letter: 'a', cls: 26, name: '横折折撇 (及, 廴)', points: 4, hook: '', probe: 6, senses: '1011' },
+];
+for (const s of SECOND_SHAPES) CLASSES.push({ letter: s.letter, cls: s.cls, name: s.name, points: s.points, hook: s.hook, second: true });
 
-module.exports = { CLASSES, BY_LETTER };
+const BY_LETTER = new Map(CLASSES.filter((c) => !c.second).map((c) => [c.letter, c]));
+
+// The class of one stroke: its letter's, or the second shape's when its
+// median (glyph units) shows that shape.
+function classOf(letter, median, simplify, turnSenses) {
+  const first = BY_LETTER.get(letter);
+  if (!first) return undefined;
+  for (const s of SECOND_SHAPES) {
+    if (s.letter !== letter) continue;
+    const probe = simplify(median, s.probe).map(([x, y]) => [Math.round(x), Math.round(y)]);
+    if (turnSenses(probe) === s.senses) return CLASSES.find((c) => c.cls === s.cls);
+  }
+  return first;
+}
+
+module.exports = { CLASSES, BY_LETTER, SECOND_SHAPES, classOf };

@@ -19,7 +19,7 @@
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { CLASSES, BY_LETTER } = require('./classes');
+const { CLASSES, BY_LETTER, SECOND_SHAPES, classOf } = require('./classes');
 const outline = require('./outline');
 const kp = require('./keypoints');
 
@@ -68,9 +68,8 @@ function loadSources(cache) {
   for (const c of CLASSES) {
     const row = strokeTable[c.letter];
     if (!row) throw new Error(`stroke type ${c.letter} missing from cnchar-order`);
-    if (Number(row.foldCount) + 2 !== c.points) throw new Error(`stroke type ${c.letter}: ${row.foldCount} folds but ${c.points} key points`);
   }
-  if (Object.keys(strokeTable).length !== CLASSES.length) throw new Error('cnchar-order has stroke types without a class');
+  if (Object.keys(strokeTable).length !== BY_LETTER.size) throw new Error('cnchar-order has stroke types without a class');
   return { hw, orders, strokeTable, modules };
 }
 
@@ -94,7 +93,7 @@ const round1 = (v) => outline.roundTo(v, 1);
 function glyphOf(p, quadratic) {
   let reversed = 0;
   const strokes = p.data.strokes.map((d, i) => {
-    const cls = BY_LETTER.get(p.letters[i]);
+    const cls = classOf(p.letters[i], p.data.medians[i].map(outline.toGlyph), kp.simplify, kp.turnSenses);
     if (!cls) throw new Error(`${p.ch}: unknown stroke type ${p.letters[i]}`);
     const conv = outline.convertStroke(d, { quadratic });
     reversed += conv.reversed;
@@ -162,8 +161,8 @@ function samplesByClass(paired) {
   const by = new Map(CLASSES.map((c) => [c.cls, []]));
   for (const p of paired.list) {
     p.letters.split('').forEach((letter, i) => {
-      const c = BY_LETTER.get(letter);
       const median = p.data.medians[i].map(outline.toGlyph);
+      const c = classOf(letter, median, kp.simplify, kp.turnSenses);
       by.get(c.cls).push({ kp: kp.simplify(median, c.points).map(kp.roundPoint), char: p.ch });
     });
   }
@@ -176,7 +175,7 @@ function deriveAll(paired) {
     const samples = by.get(c.cls);
     if (!samples.length) throw new Error(`no real stroke of type ${c.letter}`);
     const t = kp.deriveTemplate(samples, c.hook);
-    if (t.hooks !== c.hook) throw new Error(`template of ${c.letter} has hooks '${t.hooks}', the type has '${c.hook}'`);
+    if (t.hooks !== c.hook) throw new Error(`template of ${c.letter} (class ${c.cls}) has hooks '${t.hooks}', the type has '${c.hook}'`);
     return { c, t, agree: kp.agreement(samples, t) };
   });
 }
@@ -194,7 +193,7 @@ function readmeBlock(src, paired, derived) {
   const rows = derived.map(({ c, t, agree }) => {
     const row = src.strokeTable[c.letter];
     // Some types hold two shapes, written a|b; a bar would split the table cell.
-    const name = `${row.shape} ${row.name}`.replace(/\|/g, ' / ');
+    const name = SECOND_SHAPES.some((s) => s.letter === c.letter) ? c.name : `${row.shape} ${row.name}`.replace(/\|/g, ' / ');
     const senses = t.senses ? t.senses.split('').map((s) => (s === '0' ? 'cw' : 'ccw')).join(' ') : '–';
     return `| ${c.cls} | ${c.letter} | ${name} | ${c.points} | ${t.kp.map((p) => `(${p[0]}, ${p[1]})`).join(' ')} | ${senses} | ${t.hooks || '–'} | ${t.char} | ${agree.total} | ${pct(agree.senses, agree.total)} | ${pct(agree.hooks, agree.total)} | ${pct(agree.both, agree.total)} | ${c.points > 2 ? agree.medianTailShare.toFixed(2) : '–'} |`;
   });
@@ -234,9 +233,13 @@ function main() {
   }
 }
 
-try {
-  main();
-} catch (e) {
-  console.error(`import: ${e.message}`);
-  process.exit(1);
+module.exports = { parseArgs, fetchPackages, loadSources, pairs, samplesByClass, deriveAll, readmeBlock, rewriteReadme, writeTemplates };
+
+if (require.main === module) {
+  try {
+    main();
+  } catch (e) {
+    console.error(`import: ${e.message}`);
+    process.exit(1);
+  }
 }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Clusters the strokes of the whole imported glyph set (or the glyph folder
+# given), showing each stage's progress and printing its time:
+#   tools/cluster-all.sh [GLYPHFOLDER [OUTFOLDER]]
+# Defaults: /work/data/glyphs-all, build/release/cluster-all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+glyphs=${1:-/work/data/glyphs-all}
+out=${2:-build/release/cluster-all}
+bash tools/install-deps.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$(nproc)" --target vorlane-cluster-all vorlane_host
+# The bitmaps (some 3.7 GB for the whole set) go to memory where it can
+# hold them rather than to the disk.
+scratch=()
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  tmp=$(mktemp -d /dev/shm/vorlane-cluster.XXXXXX)
+  trap 'rm -rf "$tmp"' EXIT
+  scratch=(--scratch "$tmp")
+fi
+build/release/vorlane-cluster-all -d "$out" "${scratch[@]}" "$glyphs"
