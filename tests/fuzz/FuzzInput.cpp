@@ -207,7 +207,12 @@ const std::vector<int>& FuzzTemplateClasses() {
 
 const std::string& FuzzScratchDir() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorlane-fuzz-XXXXXX").string();
+    // Memory-backed where the system has it: a fuzz run writes a file per
+    // input, and a busy disk would stall it past its time limit.
+    std::error_code none;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", none) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vorlane-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
