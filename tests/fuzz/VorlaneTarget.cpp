@@ -38,8 +38,10 @@ VORLANE_FUZZ_TARGET("vorlane") {
   for (bool same : sameCode) {
     auto s = boost::make_shared<TS_Stroke>();
     s->SetCode(same ? code : code + 0x100);
-    closedBefore.push_back(!contours[next].empty() && RecordsClosed(contours[next]));
     *s->Outline() = HostContour(contours[next++], static_cast<int>(s->Code()));
+    RecordContour before;
+    ContourToRecords(*s->Outline(), &before);
+    closedBefore.push_back(!before.empty() && RecordsClosed(before));
     glyph->Strokes()->push_back(s);
   }
   auto replacement = boost::make_shared<TS_Stroke>();
