@@ -42,16 +42,5 @@ while (($#)); do
   esac
 done
 
-if ((${#paths[@]} == 0)); then
-  all=build/glyphs-all
-  if [[ ! -f "$all/DONE" ]]; then
-    echo "survey: importing the whole set into $all" >&2
-    command -v node >/dev/null && command -v npm >/dev/null || bash tools/install-deps.sh nodejs npm >&2
-    cache=(--cache "${VORLANE_IMPORT_CACHE:-build/import-cache}")
-    rm -rf "$all"
-    node tools/import/import.js --all "${cache[@]}" --out "$all" >&2
-    touch "$all/DONE"
-  fi
-  paths=("$all")
-fi
+((${#paths[@]} > 0)) || paths=("$(bash tools/import-all.sh)")
 exec "$build/vorlane_survey" "${options[@]}" "${paths[@]}"
