@@ -231,6 +231,13 @@ int CurveSegment::IntersectLineCubic(const CurveSegment& line, const CurveSegmen
     // vertical stub under TolEpsilon) falls back to y after all.
     tL[count] = byY ? (y - line.y0) / (line.y1 - line.y0)
                     : ParamOrOther(x - line.x0, line.x1 - line.x0, y - line.y0, line.y1 - line.y0);
+    // On a long line that rises only a little, a root a hair off the line
+    // moves the y measure by whole lengths of it: where that parameter puts
+    // the line more than a unit from the point, x, the line's longer extent,
+    // measures instead.
+    if (byY && std::fabs(line.x1 - line.x0) > std::fabs(line.y1 - line.y0) &&
+        std::hypot(line.x0 + tL[count] * (line.x1 - line.x0) - x, line.y0 + tL[count] * (line.y1 - line.y0) - y) > 1.0)
+      tL[count] = (x - line.x0) / (line.x1 - line.x0);
     ++count;
   }
   return kSegRoots;

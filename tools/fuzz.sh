@@ -31,14 +31,11 @@ build/fuzz/vorlane_fuzz_seeds build/fuzz/seeds "${targets[@]}"
 # Per target: the longest input and the time one input may take. Outline
 # inputs are 17 bytes a record; files and libraries need room for a few
 # glyphs. Sanitized code runs two to three times slower than the optimised
-# build, so 2 s here stands for 1 s there. Dismantling a huge self-crossing
-# outline still takes seconds (its start and end searches are unbounded), so
-# that target waits longer until those searches are bounded.
+# build, so 2 s here stands for 1 s there.
 options() {
   case "$1" in
     qrx-reader|label-file|glyph-file|stroke-render) echo "-max_len=32768 -timeout=2" ;;
     template-file|svg-path) echo "-max_len=4096 -timeout=2" ;;
-    dismantling) echo "-max_len=2048 -timeout=30" ;;
     *) echo "-max_len=2048 -timeout=2" ;;
   esac
 }

@@ -207,7 +207,12 @@ const std::vector<int>& FuzzTemplateClasses() {
 
 const std::string& FuzzScratchDir() {
   static const std::string dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorlane-fuzz-XXXXXX").string();
+    // Memory-backed where the system has it: a fuzz run writes a file per
+    // input, and a busy disk would stall it past its time limit.
+    std::error_code none;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", none) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vorlane-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
@@ -243,7 +248,15 @@ boost::shared_ptr<TS_Contour> HostContour(const RecordContour& records, int code
   for (const CurveRecord& r : records) {
     auto curve = boost::make_shared<TS_Curve>();
     curve->SetKind(r.Kind());
-    for (int i = 0; i < 4; ++i) curve->P[i] = Point2d(r.P(i).X(), r.P(i).Y());
+    // The host keeps every curve's end in P3: a line as start, start, end,
+    // end, a quadratic as start, control, control, end.
+    int from[4] = {0, 1, 2, 3};
+    if (IsLineKind(r.Kind())) {
+      from[1] = 0, from[2] = 1, from[3] = 1;
+    } else if (r.Kind() == kKindQuadratic) {
+      from[2] = 1, from[3] = 2;
+    }
+    for (int i = 0; i < 4; ++i) curve->P[i] = Point2d(r.P(from[i]).X(), r.P(from[i]).Y());
     contour->AddCurve(curve);
   }
   return contour;

@@ -96,8 +96,8 @@ std::string WriteScratchFile(const std::string& name, const void* data, size_t s
 // would print one per open contour.
 void QuietMessages();
 
-// A host contour of the records as they are, kinds and all four points
-// (the host may hand over any kind), in the identity frame.
+// A host contour of the records in the identity frame, in the host's point
+// layout, with each record's own kind (the host may hand over any kind).
 boost::shared_ptr<TS_Contour> HostContour(const RecordContour& records, int code);
 
 // A stroke class from one input byte: the classes of the bundled table

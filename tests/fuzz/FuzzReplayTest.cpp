@@ -13,7 +13,7 @@
 #include "FuzzInput.h"
 #include "FuzzSeeds.h"
 #include "FuzzTarget.h"
-#include "WeightChangeText.h"
+#include "KeptInputText.h"
 
 namespace {
 
@@ -38,9 +38,9 @@ std::vector<std::filesystem::path> InputFiles(const std::string& kind, const std
 FuzzInputBytes ReadInput(const std::string& target, const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   FuzzInputBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (target == "weight-change" && path.extension() == ".txt") {
+  if (HasTextForm(target) && path.extension() == ".txt") {
     FuzzInputBytes converted;
-    EXPECT_TRUE(WeightChangeInputFromText(std::string(bytes.begin(), bytes.end()), converted)) << path;
+    EXPECT_TRUE(KeptInputFromText(target, std::string(bytes.begin(), bytes.end()), converted)) << path;
     return converted;
   }
   return bytes;
@@ -88,26 +88,36 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, testing::ValuesIn(TargetNames()),
                            return name;
                          });
 
-TEST(WeightChangeText, ReadsTheKeptTextFormIntoTheTargetInput) {
+TEST(KeptInputText, ReadsTheTextFormIntoTheTargetInput) {
+  struct Case {
+    const char* target;
+    const char* text;
+    FuzzInputBytes header;  // the target's bytes before the records
+  };
+  const Case cases[] = {
+      {"weight-change", "distance 10\n2 -5 0 -3 1 -1 1 0 0\n\n1 0 0 -5 0 0 0 0 0\n", {kCodingFullRange, 9, 1, 0, 0}},
+      {"dismantling", "2 -5 0 -3 1 -1 1 0 0\n1 0 0 -5 0 0 0 0 0\n", {kCodingFullRange, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    FuzzInputBytes bytes;
+    ASSERT_TRUE(KeptInputFromText(c.target, c.text, bytes));
+    ASSERT_GE(bytes.size(), c.header.size());
+    EXPECT_EQ(FuzzInputBytes(bytes.begin(), bytes.begin() + c.header.size()), c.header);
+    FuzzBytes in(bytes.data() + c.header.size(), bytes.size() - c.header.size());
+    const RecordContour contour = ReadContour(in, kCodingFullRange, 24);
+    ASSERT_EQ(contour.size(), 2u);
+    EXPECT_EQ(contour[0].Kind(), kKindCubic);
+    EXPECT_EQ(contour[0].P(0), Point16(-5, 0));
+    EXPECT_EQ(contour[0].P(3), Point16(0, 0));
+    EXPECT_EQ(contour[1].P(1), Point16(-5, 0));
+  }
   FuzzInputBytes bytes;
-  ASSERT_TRUE(WeightChangeInputFromText("distance 10\n2 -5 0 -3 1 -1 1 0 0\n1 0 0 -5 0 0 0 0 0\n", bytes));
-  FuzzBytes in(bytes.data(), bytes.size());
-  const uint8_t coding = in.Byte();
-  EXPECT_EQ(coding, kCodingFullRange);
-  EXPECT_EQ(1 + in.Byte() % 40, 10);
-  EXPECT_EQ(in.Byte() & 3, 1);  // bolder, whole contour
-  in.Byte();
-  in.Byte();
-  const RecordContour contour = ReadContour(in, coding, 24);
-  ASSERT_EQ(contour.size(), 2u);
-  EXPECT_EQ(contour[0].Kind(), kKindCubic);
-  EXPECT_EQ(contour[0].P(0), Point16(-5, 0));
-  EXPECT_EQ(contour[0].P(3), Point16(0, 0));
-  EXPECT_EQ(contour[1].P(1), Point16(-5, 0));
-
-  for (const char* bad : {"", "distance\n1 0 0 1 1 0 0 0 0\n", "distance 10\n2 1 2 3\n", "distance 0\n",
+  for (const char* bad : {"", "distance\n1 0 0 1 1 0 0 0 0\n", "distance 10\n2 1 2 3\n", "distance 10\n",
                           "distance 99\n1 0 0 1 1 0 0 0 0\n"})
-    EXPECT_FALSE(WeightChangeInputFromText(bad, bytes)) << bad;
+    EXPECT_FALSE(KeptInputFromText("weight-change", bad, bytes)) << bad;
+  EXPECT_FALSE(KeptInputFromText("dismantling", "2 1 2 3\n", bytes));
+  EXPECT_FALSE(KeptInputFromText("nesting", "1 0 0 1 1 0 0 0 0\n", bytes));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "FuzzInput.h"
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
+#include "kernel/CurveTool.h"
 #include "library/StrokeImageRecognizer.h"
 #include "platform/BmpFile.h"
 #include "tools/qrx/GlyphLibraryBuilder.h"
@@ -285,6 +286,48 @@ std::vector<FuzzInputBytes> BitmapSeeds() {
   return seeds;
 }
 
+// The reform of each seed glyph's strokes with the parts cut from one of
+// them, moved: its first stroke of a class the templates know, the strokes of the
+// glyph (at most 7, as the target reads them), and itself as replacement.
+std::vector<FuzzInputBytes> VorlaneSeeds() {
+  std::vector<FuzzInputBytes> seeds;
+  BundledModuleTemplates templates;
+  for (const SeedGlyph& g : Glyphs()) {
+    const auto edited = std::find_if(g.strokes.begin(), g.strokes.end(), [](const SeedStroke& s) {
+      return FuzzTemplateTable()->count(s.strokeClass) != 0;
+    });
+    if (edited == g.strokes.end()) continue;
+    std::list<boost::shared_ptr<TS_Contour>> cut;
+    TSS_StrokeDismantling(HostContour(edited->outline, edited->strokeClass << 8), &cut);
+    const size_t parts = std::min<size_t>(cut.size(), 15), strokes = std::min<size_t>(g.strokes.size(), 7);
+    FuzzInputBytes seed{0, ClassByte(edited->strokeClass), static_cast<uint8_t>(parts)};
+    auto part = cut.begin();
+    for (size_t i = 0; i < parts; ++i, ++part) seed.push_back(static_cast<uint8_t>((*part)->Code()));
+    seed.push_back(static_cast<uint8_t>(strokes));
+    for (size_t i = 0; i < strokes; ++i) seed.push_back(g.strokes[i].strokeClass == edited->strokeClass ? 0 : 1);
+    WriteContour(edited->outline, seed);
+    part = cut.begin();
+    for (size_t i = 0; i < parts; ++i, ++part) {
+      RecordContour records;
+      ContourToRecords(*part, &records);
+      // Each part moved a little, as an edit: parts equal to the pieces the
+      // reform cuts again would leave every stroke as it is.
+      const double shift[6] = {1, 0, 6, 0, 1, 3};
+      CurveTool::TransformRecords(&records, shift);
+      WriteContourEnd(seed);
+      WriteContour(records, seed);
+    }
+    for (size_t i = 0; i < strokes; ++i) {
+      WriteContourEnd(seed);
+      WriteContour(g.strokes[i].outline, seed);
+    }
+    WriteContourEnd(seed);
+    WriteContour(edited->outline, seed);
+    seeds.push_back(std::move(seed));
+  }
+  return seeds;
+}
+
 }  // namespace
 
 std::vector<FuzzInputBytes> FuzzSeeds(const std::string& target) {
@@ -301,5 +344,6 @@ std::vector<FuzzInputBytes> FuzzSeeds(const std::string& target) {
   if (target == "shape-distance") return ShapeDistanceSeeds();
   if (target == "stroke-render") return LibrarySeeds();
   if (target == "bmp-reader") return BitmapSeeds();
+  if (target == "vorlane") return VorlaneSeeds();
   return {};
 }

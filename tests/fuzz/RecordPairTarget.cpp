@@ -1,6 +1,6 @@
 // The intersection of two records of any kinds. Input: the coding byte, then
-// two records. Every crossing comes as a pair of finite parameters, and at a
-// clear crossing they put both records at the same place.
+// two records. Every crossing comes as a pair of finite parameters; each
+// puts its record on the other record, and both at nearly the same place.
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +11,11 @@
 #include "kernel/CurveTool.h"
 
 namespace {
+
 // Crossings are whole-unit points found within about a unit of each curve,
 // but their parameters carry the clipping's slack, which a curve with
-// int16-range controls turns into many units: 1% of the extent is let pass.
-double GapAllowed(const CurveRecord& a, const CurveRecord& b, double share) {
+// int16-range controls turns into many units (share of the extent).
+double Allowed(const CurveRecord& a, const CurveRecord& b, double share) {
   int lo = 32767, hi = -32768;
   for (const CurveRecord* r : {&a, &b})
     for (int i = 0; i < 4; ++i)
@@ -25,22 +26,27 @@ double GapAllowed(const CurveRecord& a, const CurveRecord& b, double share) {
   return 4.0 + share * (hi - lo);
 }
 
-Point2d Direction(const CurveRecord& r, double t) {
-  if (IsLineKind(r.Kind())) return Point2d(r.P(1).X() - r.P(0).X(), r.P(1).Y() - r.P(0).Y());
-  const Point2d p = r.PointAt(t - 1e-4), q = r.PointAt(t + 1e-4);
-  return Point2d(q.x - p.x, q.y - p.y);
+double SegmentDistance(const Point2d& p, const Point2d& a, const Point2d& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  double s = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+  s = std::min(1.0, std::max(0.0, s));
+  return std::hypot(a.x + s * dx - p.x, a.y + s * dy - p.y);
 }
 
-// Where the two curves run along each other (within 6 degrees), the
-// intersection keeps the clip's parameters, whose slack along the common
-// direction can be many units (up to 5% of the extent is let pass there). A
-// curve that stands still (a point) has no direction and meets clearly.
-bool Grazing(const CurveRecord& a, double ta, const CurveRecord& b, double tb) {
-  const Point2d u = Direction(a, ta), v = Direction(b, tb);
-  const double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
-  if (!(lu > 1e-9) || !(lv > 1e-9)) return false;
-  return std::fabs(u.x * v.y - u.y * v.x) < 0.1 * lu * lv;
+// The distance of p from the record, over 512 chords of it.
+double DistanceFrom(const CurveRecord& r, const Point2d& p) {
+  constexpr int kChords = 512;
+  const int chords = IsLineKind(r.Kind()) ? 1 : kChords;
+  double best = INFINITY;
+  Point2d prev = r.PointAt(0.0);
+  for (int k = 1; k <= chords; ++k) {
+    const Point2d cur = r.PointAt(static_cast<double>(k) / chords);
+    best = std::min(best, SegmentDistance(p, prev, cur));
+    prev = cur;
+  }
+  return best;
 }
+
 }  // namespace
 
 VORLANE_FUZZ_TARGET("record-pair") {
@@ -51,12 +57,19 @@ VORLANE_FUZZ_TARGET("record-pair") {
   std::vector<double> ta, tb;
   CurveTool::IntersectRecords(a, b, &ta, &tb);
   FUZZ_CHECK(ta.size() == tb.size(), "unpaired parameters");
-  const double allowed = GapAllowed(a, b, 1e-2), grazingAllowed = GapAllowed(a, b, 5e-2);
+  // On the other record within 1% of the extent; the two places within 5%,
+  // since where the records run along each other (graze, or nearly
+  // coincide) the pairing keeps the clip's slack along them.
+  const double onOther = Allowed(a, b, 1e-2), paired = Allowed(a, b, 5e-2);
   for (size_t i = 0; i < ta.size(); ++i) {
-    FUZZ_CHECK(std::isfinite(ta[i]) && std::isfinite(tb[i]), "crossing " + std::to_string(i) + " not finite");
+    const std::string crossing = "crossing " + std::to_string(i) + " at t " + std::to_string(ta[i]) + ", " +
+                                 std::to_string(tb[i]);
+    FUZZ_CHECK(std::isfinite(ta[i]) && std::isfinite(tb[i]), crossing + " not finite");
+    const double offB = DistanceFrom(b, a.PointAt(ta[i])), offA = DistanceFrom(a, b.PointAt(tb[i]));
+    FUZZ_CHECK(offB <= onOther && offA <= onOther, crossing + ": " + std::to_string(offB) + " off the second record, " +
+                                                       std::to_string(offA) + " off the first");
     const double gap = PointGap(a, ta[i], b, tb[i]);
-    FUZZ_CHECK(gap <= (Grazing(a, ta[i], b, tb[i]) ? grazingAllowed : allowed), "crossing " + std::to_string(i) + " at t " + std::to_string(ta[i]) + ", " +
-                                   std::to_string(tb[i]) + " lies " + std::to_string(gap) + " apart");
+    FUZZ_CHECK(gap <= paired, crossing + " lies " + std::to_string(gap) + " apart");
   }
   return 0;
 }

@@ -248,3 +248,15 @@ TEST(CurveSegment, PolynomialFormsMatchTheBernsteinCurve) {
   EXPECT_EQ(a * 1 + b * 2 + k, 0);
   EXPECT_EQ(a * 4 + b * 6 + k, 0);
 }
+
+TEST(IntersectLineCubic, LongFlatLineMeasuresItsCrossingAlongItsLength) {
+  // A line 28,000 long rising by one unit: a root a little off the line
+  // would move its y measure by thousands of units along it.
+  const CurveSegment line = Line(27947, -1, -1, 0);
+  const CurveSegment cubic = Cubic(28013, 28013, 25965, 28013, 28013, 28009, 28013, -147);
+  Found f = LineCubic(line, cubic);
+  for (unsigned i = 0; i < f.count; ++i) {
+    EXPECT_NEAR(line.x0 + f.tA[i] * (line.x1 - line.x0), f.pts[i].x, 1.0) << "point " << i;
+    EXPECT_NEAR(line.y0 + f.tA[i] * (line.y1 - line.y0), f.pts[i].y, 1.0) << "point " << i;
+  }
+}
