@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <boost/make_shared.hpp>
 
 #include "host/GlyphFile.h"
 #include "host/SvgBook.h"
@@ -41,20 +40,11 @@ bool ParseIndex(const std::string& text, int& index) {
 void DismantleStrokeForHost(const VorlaneExports& exports, TS_Stroke& stroke) {
   const int cls = static_cast<int>(stroke.Code() >> 8);
   if (cls == 5 || cls == 77 || cls == 78) {
-    auto whole = boost::make_shared<TS_Contour>();
-    if (stroke.outline)
-      for (const auto& curve : *stroke.outline->Curves()) {
-        if (!curve) continue;
-        auto copy = boost::make_shared<TS_Curve>();
-        copy->SetKind(curve->Kind());
-        Point2d p[4];
-        curve->GetPoints(p, false);
-        for (int i = 0; i < 4; ++i) copy->P[i] = p[i];
-        whole->AddCurve(copy);
-      }
     // An outline without curves gives nothing to replace.
-    if (whole->Curves()->empty()) return;
+    if (!stroke.outline || stroke.outline->Curves()->empty()) return;
+    boost::shared_ptr<TS_Contour> whole = glyphfile::CopyContour(*stroke.outline);
     whole->SetCode(0);
+    whole->SetFlag(0);
     stroke.Parts()->push_back(whole);
     return;
   }

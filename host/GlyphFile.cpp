@@ -281,6 +281,20 @@ bool IsClosedContour(const TS_Contour& contour) {
   return any && Same(current, first);
 }
 
+boost::shared_ptr<TS_Contour> CopyContour(const TS_Contour& contour) {
+  auto copy = boost::make_shared<TS_Contour>();
+  for (const boost::shared_ptr<TS_Curve>& curve : contour.curves) {
+    if (!curve) continue;
+    auto c = boost::make_shared<TS_Curve>();
+    c->SetKind(curve->Kind());
+    curve->GetPoints(c->P, false);
+    copy->AddCurve(c);
+  }
+  copy->SetCode(contour.Code());
+  copy->SetFlag(contour.Flag());
+  return copy;
+}
+
 std::string SvgPathFromContour(const TS_Contour& contour) {
   std::string out;
   Point2d current;

@@ -55,5 +55,8 @@ boost::shared_ptr<TS_Contour> ContourFromSvgPath(const std::string& d, int code 
 std::string SvgPathFromContour(const TS_Contour& contour);
 // No gap between curves and the last ends on the first's start.
 bool IsClosedContour(const TS_Contour& contour);
+// A new contour with copies of the curves in absolute coordinates (identity
+// frame), the same code and flag.
+boost::shared_ptr<TS_Contour> CopyContour(const TS_Contour& contour);
 
 }  // namespace glyphfile

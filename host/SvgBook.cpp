@@ -5,20 +5,6 @@
 
 namespace {
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -81,10 +67,10 @@ bool SvgBook::Finish(std::string* error) {
   doc += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   doc += "<text x=\"20\" y=\"40\" font-size=\"28\">" + std::to_string(pages_) + " pages</text>\n";
   for (int p = 0; p < pages_; ++p) {
-    const std::string href = Escape(BaseName(files_[static_cast<size_t>(p)]));
+    const std::string href = SvgWriter::Escape(BaseName(files_[static_cast<size_t>(p)]));
     doc += "<a href=\"" + href + "\" xlink:href=\"" + href + "\"><text x=\"20\" y=\"" +
            std::to_string(static_cast<int>(lineHeight * (p + 2))) + "\" font-size=\"24\" fill=\"#1f77b4\">page " +
-           std::to_string(p + 1) + ": " + Escape(titles_[static_cast<size_t>(p)]) + "</text></a>\n";
+           std::to_string(p + 1) + ": " + SvgWriter::Escape(titles_[static_cast<size_t>(p)]) + "</text></a>\n";
   }
   doc += "</svg>\n";
   std::ofstream out(path_, std::ios::binary);

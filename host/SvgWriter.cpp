@@ -24,7 +24,9 @@ std::string Num(double v) {
   return s;
 }
 
-std::string Escape(const std::string& text) {
+}  // namespace
+
+std::string SvgWriter::Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
@@ -37,6 +39,8 @@ std::string Escape(const std::string& text) {
   }
   return out;
 }
+
+namespace {
 
 // Where a label goes: the middle of the contour's box.
 bool LabelPoint(const TS_Contour& contour, Point2d* at) {

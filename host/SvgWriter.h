@@ -43,6 +43,8 @@ class SvgWriter {
 
   // The palette AddExtra walks through, in order.
   static const std::vector<std::string>& Palette();
+  // Text made safe for SVG text and attributes.
+  static std::string Escape(const std::string& text);
 
  private:
   void EnsureCell();

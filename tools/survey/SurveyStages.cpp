@@ -5,7 +5,6 @@
 #include <map>
 #include <sstream>
 
-#include <boost/make_shared.hpp>
 
 #include "analysis/StrokeDismantler.h"
 #include "host/DismantleCommand.h"
@@ -85,22 +84,6 @@ void EndsStage(const StageContext& c, const RecordContour& outline, StrokeRecord
   CurveTool::DeleteOwnedVectors(&pieces);
 }
 
-boost::shared_ptr<TS_Contour> CopyOf(const TS_Contour& contour) {
-  auto copy = boost::make_shared<TS_Contour>();
-  for (const auto& curve : *contour.Curves()) {
-    if (!curve) continue;
-    auto c = boost::make_shared<TS_Curve>();
-    c->SetKind(curve->Kind());
-    Point2d p[4];
-    curve->GetPoints(p, false);
-    for (int i = 0; i < 4; ++i) c->P[i] = p[i];
-    copy->AddCurve(c);
-  }
-  copy->SetCode(contour.Code());
-  copy->SetFlag(contour.Flag());
-  return copy;
-}
-
 // The stroke's own parts as the export cuts them, all flagged.
 void GiveOwnParts(const StageContext& c, TS_Stroke& stroke) {
   stroke.Parts()->clear();
@@ -131,7 +114,7 @@ void SelfReformStage(const StageContext& c, const boost::shared_ptr<TS_Glyph>& g
   if (IsWholeReplacementClass(r.strokeClass) || !stroke->outline) return;
   const boost::shared_ptr<TS_Contour> original = stroke->outline;
   const std::list<boost::shared_ptr<TS_Contour>> parts = *stroke->Parts();
-  stroke->outline = CopyOf(*original);
+  stroke->outline = glyphfile::CopyContour(*original);
   GiveOwnParts(c, *stroke);
   const uint32_t code = stroke->Code();
   // A code of its own, so that no other stroke of the glyph follows.
@@ -159,7 +142,7 @@ void CarryOverStage(const StageContext& c, const boost::shared_ptr<TS_Glyph>& gl
   for (const auto& [code, members] : byCode) {
     if (members.size() < 2 || IsWholeReplacementClass(StrokeClassOf(code))) continue;
     std::vector<boost::shared_ptr<TS_Contour>> before;
-    for (size_t i : members) before.push_back(CopyOf(*strokes[i]->outline));
+    for (size_t i : members) before.push_back(glyphfile::CopyContour(*strokes[i]->outline));
     GiveOwnParts(c, *strokes[members[0]]);
     c.exports.vorlane(glyph, strokes[members[0]], boost::shared_ptr<TS_Stroke>());
     for (size_t k = 1; k < members.size(); ++k) {
