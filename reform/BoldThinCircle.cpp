@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/CurveTool.h"
 #include "kernel/FitbezierCurve.h"
 
 namespace {
@@ -21,6 +22,71 @@ const double kWholeTolerance = 1e-6;
 int RoundOnce(double v) {
   const double whole = std::round(v);
   return std::fabs(v - whole) < kWholeTolerance ? TruncateTowardZero(whole) : RoundAddHalf(v);
+}
+
+// A refit is split at its worst point at most this many times over, and
+// only into pieces of at least this many offset points.
+const int kMaxRefitSplits = 4;
+const size_t kMinPiecePoints = 8;
+
+// The offset point of pts[from .. to] farthest from the fitted record (as
+// the chain of its samples at step 0.005), and its distance; points within
+// bound are not measured further. Points run along the curve, so each one's
+// search starts at the chord nearest to the point before it.
+double WorstMiss(const std::vector<Point2d>& pts, size_t from, size_t to, const CurveRecordD& fit, double bound,
+                 size_t& worstIndex) {
+  std::vector<Point2d> s;
+  PublicFunction::SampleRecord(s, &fit, 0.005);
+  double worst = 0;
+  worstIndex = from;
+  if (s.size() < 2) return worst;
+  const size_t chords = s.size() - 1;
+  size_t near = 0;
+  for (size_t i = from; i <= to; ++i) {
+    const Point2d p = pts[i];
+    double best = 1e300;
+    for (size_t k = 0; k < chords; ++k) {
+      const size_t c = (near + k) % chords;
+      const double d = CurveTool::SegmentDistance(p.x, p.y, s[c].x, s[c].y, s[c + 1].x, s[c + 1].y);
+      if (d < best) {
+        best = d;
+        near = c;
+      }
+      if (best <= bound) break;
+    }
+    if (best > worst) {
+      worst = best;
+      worstIndex = i;
+    }
+  }
+  return worst;
+}
+
+// Fits pts[from .. to] (at least 4 points) into pieces. At a tip tighter
+// than the distance the offset points turn sharper than one cubic can
+// follow, and a least-squares cubic then misses them by more than the
+// offset itself, putting the outline back on the wrong side of the stroke's
+// edge. Such a fit is split at its worst point, both pieces passing through
+// it, as long as the pieces keep enough points to be fitted soundly.
+void FitPieces(const std::vector<Point2d>& pts, size_t from, size_t to, double bound, int splitsLeft,
+               const CurveRecordD& model, std::vector<CurveRecordD>& pieces) {
+  const std::vector<Point2d> range(pts.begin() + static_cast<std::ptrdiff_t>(from),
+                                   pts.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+  CurveRecordD fit = model;
+  BoldThinCircle::FitInto(range, fit);
+  size_t worstIndex = from;
+  if (splitsLeft > 0 && WorstMiss(pts, from, to, fit, bound, worstIndex) > bound) {
+    // Too near an end to leave both pieces enough points: the middle.
+    if (worstIndex + 1 < from + kMinPiecePoints || worstIndex + kMinPiecePoints > to + 1) {
+      worstIndex = from + (to - from) / 2;
+    }
+    if (worstIndex + 1 >= from + kMinPiecePoints && worstIndex + kMinPiecePoints <= to + 1) {
+      FitPieces(pts, from, worstIndex, bound, splitsLeft - 1, model, pieces);
+      FitPieces(pts, worstIndex, to, bound, splitsLeft - 1, model, pieces);
+      return;
+    }
+  }
+  pieces.push_back(fit);
 }
 
 }  // namespace
@@ -90,7 +156,7 @@ void BoldThinCircle::OffsetCurvePoints(const CurveRecordD& cubic, std::vector<Po
 }
 
 void BoldThinCircle::RebuildSegments(const PointListArray& lists, std::vector<CurveRecordD>& rebuilt,
-                                     const std::vector<CurveRecordD>& preSplit) {
+                                     const std::vector<CurveRecordD>& preSplit, std::vector<size_t>* sources) {
   const size_t n = std::min(lists.size(), preSplit.size());
   for (size_t i = 0; i < n; ++i) {
     const std::vector<Point2d>& pts = *lists[i];
@@ -99,13 +165,20 @@ void BoldThinCircle::RebuildSegments(const PointListArray& lists, std::vector<Cu
     rec.kind = src.kind;
     if (pts.empty()) {
       rebuilt.push_back(rec);
+      if (sources != nullptr) sources->push_back(i);
+      continue;
+    }
+    if (src.kind == kKindCubic && pts.size() >= 4) {
+      // Without the source list the records must stay one per list.
+      std::vector<CurveRecordD> pieces;
+      FitPieces(pts, 0, pts.size() - 1, distance, sources != nullptr ? kMaxRefitSplits : 0, rec, pieces);
+      for (const CurveRecordD& piece : pieces) {
+        rebuilt.push_back(piece);
+        if (sources != nullptr) sources->push_back(i);
+      }
       continue;
     }
     if (src.kind == kKindCubic) {
-      if (FitInto(pts, rec)) {
-        rebuilt.push_back(rec);
-        continue;
-      }
       // Too few offset points to fit: the source cubic carried along with
       // its ends, so the record keeps its shape and still runs from the
       // first to the last offset point. Without a kept point the start is
@@ -128,6 +201,7 @@ void BoldThinCircle::RebuildSegments(const PointListArray& lists, std::vector<Cu
       rec.p[1] = pts.back();
     }
     rebuilt.push_back(rec);
+    if (sources != nullptr) sources->push_back(i);
   }
 }
 
@@ -202,8 +276,28 @@ void BoldThinCircle::OffsetRecords(int first, int last, bool closed, std::vector
 
   // 3. Rebuild.
   std::vector<CurveRecordD> rebuilt;
-  RebuildSegments(lists, rebuilt, preSplit);
+  std::vector<size_t> sources;
+  RebuildSegments(lists, rebuilt, preSplit, &sources);
   FreePointLists(lists);
+  if (rebuilt.size() != preSplit.size()) {
+    // A refit split into pieces: each piece after the first starts where the
+    // one before it ends, so its corner is snapped and its unmoved start
+    // never read. A half of a split cubic keeps its flag on the piece beside
+    // the other half, so the halves still merge.
+    std::vector<Point2d> pieceStarts;
+    std::vector<int> pieceFlags;
+    for (size_t k = 0; k < rebuilt.size(); ++k) {
+      const size_t src = sources[k];
+      const bool firstPiece = k == 0 || sources[k - 1] != src;
+      const bool lastPiece = k + 1 == rebuilt.size() || sources[k + 1] != src;
+      pieceStarts.push_back(firstPiece ? starts[src] : rebuilt[k].p[0]);
+      const int flag = flags[src];
+      pieceFlags.push_back((flag == kFirstHalf && lastPiece) || (flag == kSecondHalf && firstPiece) ? flag
+                                                                                                    : kWholeRecord);
+    }
+    starts.swap(pieceStarts);
+    flags.swap(pieceFlags);
+  }
 
   // 4. Join the corners.
   if (JoinCorners(rebuilt, starts, closed ? 1 : 0, &flags) == 0) {

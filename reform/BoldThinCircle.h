@@ -38,9 +38,11 @@ class BoldThinCircle : public PublicFunction {
   // give the offset a doubled area of at least 1, then the offset end.
   void OffsetCurvePoints(const CurveRecordD& cubic, std::vector<Point2d>& points);
   // One record per point list: cubics refitted, other records the line from
-  // the first to the last point.
+  // the first to the last point. Given sources, a refit that misses its
+  // offset points by more than the distance is split into pieces at its
+  // worst point, and sources receives the list index of every record.
   void RebuildSegments(const PointListArray& lists, std::vector<CurveRecordD>& rebuilt,
-                       const std::vector<CurveRecordD>& preSplit);
+                       const std::vector<CurveRecordD>& preSplit, std::vector<size_t>* sources = nullptr);
   // cubic becomes its first half, second receives the second half.
   void SplitCurveInHalf(CurveRecordD& cubic, CurveRecordD& second);
   // One cubic fitted through both records, into first.

@@ -114,11 +114,13 @@ TEST_P(BoldThinCircleGlyphs, BundledStrokesAreOffsetClosedBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(Shards, BoldThinCircleGlyphs, ::testing::Range(0, kShards));
 
-// Real strokes in which a record of a unit or two runs back along its flank
-// (tests/data/weight-change-strokes.txt): an unlimited mitre there ran
-// thousands of units out. Both ways, at the distance that showed it, the
-// offset is closed and stays near the stroke.
-TEST(BoldThinCircleGlyphs, ShortRecordRunningBackAlongItsFlankStaysNearTheStroke) {
+// Real strokes that a weight change once carried far out
+// (tests/data/weight-change-strokes.txt): where a record of a unit or two
+// runs back along its flank an unlimited mitre ran thousands of units out,
+// and at a tip tighter than the distance one refitted cubic missed its
+// offset points. Both ways, at the distance that showed it, the offset is
+// closed and stays near the stroke.
+TEST(BoldThinCircleGlyphs, StrokesOnceCarriedFarOutStayNearTheStroke) {
   const std::string path = std::string(VORLANE_SOURCE_DIR) + "/tests/data/weight-change-strokes.txt";
   std::ifstream list(path);
   ASSERT_TRUE(list) << path;
@@ -143,7 +145,7 @@ TEST(BoldThinCircleGlyphs, ShortRecordRunningBackAlongItsFlankStaysNearTheStroke
       EXPECT_EQ(FarthestBeyond(outline, offset, kOffsetReach * d), 0) << where;
     }
   }
-  EXPECT_EQ(cases, 2);
+  EXPECT_EQ(cases, 3);
 }
 
 RecordContour Moved(const RecordContour& c, int dx, int dy) {
