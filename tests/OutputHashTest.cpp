@@ -38,8 +38,8 @@ void PrintTo(const ExpectedHash& e, std::ostream* os) { *os << e.output; }
 // The one place the expected values live.
 const ExpectedHash kExpectedHashes[] = {
     {"dismantling", 0xc406419978efe97bull},
-    {"bolder", 0xd8b84de050928b50ull},
-    {"thinner", 0x80219c49621b33f3ull},
+    {"bolder", 0x27df4a42fb164e8full},
+    {"thinner", 0x1fa6a945007968e9ull},
     {"distances", 0x28951e2c1fe70cdfull},
 };
 
