@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kernel/CVar2Dim1Equations.h"
 #include "kernel/PublicFunction.h"
 
@@ -22,46 +26,98 @@ inline double Dist(Point2d a, Point2d b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-// The points a parameter search visits, evaluated once per round instead of
-// once per point: t starts at t0 and grows by repeated addition of 0.005, so
-// every search that starts at t0 visits the same values in the same order.
-// Blocks of consecutive grid points carry a circle around them, so a search
-// passes over a block that cannot hold a point closer than its best so far.
-class ParamGrid {
- public:
-  static constexpr size_t kBlock = 8;
+// Grid points come in blocks of this many; the arrays of a grid are
+// padded to whole blocks so that a block's distances are computed at once.
+constexpr size_t kBlock = 8;
 
-  ParamGrid() = default;
-  ParamGrid(const Point2d curve[4], double t0, double tMax) { Build(curve, t0, tMax); }
+size_t WholeBlocks(size_t n) { return (n + kBlock - 1) / kBlock * kBlock; }
 
-  // Storage is kept from one build to the next: a fit builds its grids
-  // afresh every round.
-  void Build(const Point2d curve[4], double t0, double tMax) {
-    ts_.clear();
-    pts_.clear();
-    circles_.clear();
-    lastT1_ = std::numeric_limits<double>::quiet_NaN();
+// The parameters a search from t0 visits: t grows by repeated addition of
+// 0.005, so every search that starts at t0 visits the same values in the
+// same order, up to the first at or beyond tMax. With them the cubic's four
+// weights at each, so that a grid point costs four products per coordinate.
+struct GridSteps {
+  std::vector<double> ts;
+  // weights[i][j]: the weight of control point i at ts[j]; the padding
+  // repeats the last step's, so that a padded block's box is its own.
+  std::vector<double> weights[4];
+
+  GridSteps(double t0, double tMax) {
     for (double t = t0;;) {
-      ts_.push_back(t);
+      ts.push_back(t);
       if (!(t < tMax)) break;
       t += 0.005;
     }
-    pts_.resize(ts_.size());
-    for (size_t j = 0; j < ts_.size(); ++j) pts_[j] = CurvePoint(curve, ts_[j]);
-    for (size_t b = 0; b < pts_.size(); b += kBlock) {
-      double x0 = pts_[b].x, x1 = x0, y0 = pts_[b].y, y1 = y0;
-      const size_t blockEnd = std::min(b + kBlock, pts_.size());
-      for (size_t j = b + 1; j < blockEnd; ++j) {
-        x0 = std::min(x0, pts_[j].x);
-        x1 = std::max(x1, pts_[j].x);
-        y0 = std::min(y0, pts_[j].y);
-        y1 = std::max(y1, pts_[j].y);
-      }
-      // The circle round the block's box, a little wider than the rounding
-      // of the centre and radius could ever need.
-      const double w = x1 - x0, h = y1 - y0;
-      const double r = 0.5 * std::sqrt(w * w + h * h);
-      circles_.push_back({0.5 * (x0 + x1), 0.5 * (y0 + y1), r + 1e-9 * (r + std::fabs(x0) + std::fabs(y0) + 1.0)});
+    // The weights are PointOnCubicRecordD's own, read off unit control
+    // points: the zero terms it adds cannot change them, since no weight
+    // at t >= 0 is -0, and for t < 0 only the sign of a zero point
+    // coordinate could change, which no distance sees.
+    static const Point2d kFirstTwo[4] = {{1, 0}, {0, 1}, {0, 0}, {0, 0}};
+    static const Point2d kLastTwo[4] = {{0, 0}, {0, 0}, {1, 0}, {0, 1}};
+    const size_t padded = WholeBlocks(ts.size());
+    for (std::vector<double>& w : weights) w.resize(padded);
+    for (size_t j = 0; j < padded; ++j) {
+      const double t = ts[std::min(j, ts.size() - 1)];
+      const Point2d a = CurvePoint(kFirstTwo, t), b = CurvePoint(kLastTwo, t);
+      weights[0][j] = a.x;
+      weights[1][j] = a.y;
+      weights[2][j] = b.x;
+      weights[3][j] = b.y;
+    }
+  }
+};
+
+// A round's searches start at one of the quarters 0 to 3 and reach at most
+// half the range beyond it (never beyond 1): the same steps every round of
+// every fit, so they are made once.
+const GridSteps& QuarterSteps(int lo) {
+  static const GridSteps steps[4] = {GridSteps(0 / 4.0, 2 / 4.0), GridSteps(1 / 4.0, 3 / 4.0),
+                                     GridSteps(2 / 4.0, 4 / 4.0), GridSteps(3 / 4.0, 4 / 4.0)};
+  return steps[lo];
+}
+
+// The points a parameter search visits, evaluated once per round instead of
+// once per point. Blocks of consecutive grid points carry a circle around
+// them, and groups of blocks one around the group, so a search passes over
+// a group or a block that cannot hold a point closer than its best so far.
+// The coordinates are kept apart (all x, then all y) so that the loops over
+// a grid or a block work on several points at a time; each point's sums
+// and distances are still the ones of a point on its own, to the bit.
+class ParamGrid {
+ public:
+  static constexpr size_t kGroup = 4 * kBlock;
+
+  // Storage is kept from one build to the next: a fit builds its grids
+  // afresh every round. steps must outlive the grid's use.
+  void Build(const Point2d curve[4], const GridSteps& steps) {
+    steps_ = &steps;
+    lastT1_ = std::numeric_limits<double>::quiet_NaN();
+    n_ = steps.ts.size();
+    const size_t padded = WholeBlocks(n_);
+    xs_.resize(padded);
+    ys_.resize(padded);
+    const double* w0 = steps.weights[0].data();
+    const double* w1 = steps.weights[1].data();
+    const double* w2 = steps.weights[2].data();
+    const double* w3 = steps.weights[3].data();
+    const double x0 = curve[0].x, x1 = curve[1].x, x2 = curve[2].x, x3 = curve[3].x;
+    const double y0 = curve[0].y, y1 = curve[1].y, y2 = curve[2].y, y3 = curve[3].y;
+    double* xs = xs_.data();
+    double* ys = ys_.data();
+    // PointOnCubicRecordD's sums, in its order.
+    for (size_t j = 0; j < padded; ++j) {
+      xs[j] = w0[j] * x0 + w1[j] * x1 + w2[j] * x2 + w3[j] * x3;
+      ys[j] = w0[j] * y0 + w1[j] * y1 + w2[j] * y2 + w3[j] * y3;
+    }
+    blocks_.clear();
+    groups_.clear();
+    Box group;
+    for (size_t b = 0; b < n_; b += kBlock) {
+      const Box box = BlockBox(xs + b, ys + b);
+      const size_t blockEnd = std::min(b + kBlock, n_);
+      blocks_.push_back(box.Enclosing());
+      group = b % kGroup == 0 ? box : group.Union(box);
+      if (blockEnd == n_ || blockEnd % kGroup == 0) groups_.push_back(group.Enclosing());
     }
   }
 
@@ -69,53 +125,134 @@ class ParamGrid {
   // reaches while the one before is below t1: the first of the nearest,
   // as a scan in order with a strict comparison finds it. hint is any
   // index the search reaches (the previous point's answer, say): its
-  // distance bounds the nearest one, so blocks beyond that bound are passed
-  // over from the start. Skipping points that cannot be nearest leaves the
-  // first nearest one the first nearest of those scanned.
+  // distance bounds the nearest one, so groups and blocks beyond that bound
+  // are passed over from the start. Skipping points that cannot be nearest
+  // leaves the first nearest one the first nearest of those scanned.
   size_t Nearest(double t1, Point2d p, size_t hint) {
-    auto squared = [&](size_t j) {
-      const double dx = p.x - pts_[j].x, dy = p.y - pts_[j].y;
-      return dx * dx + dy * dy;
+    auto distance = [&](size_t j) {
+      const double dx = p.x - xs_[j], dy = p.y - ys_[j];
+      return std::sqrt(dx * dx + dy * dy);
     };
-    // The search evaluates index j when ts_[j - 1] < t1; a round asks for
+    // The search evaluates index j when ts[j - 1] < t1; a round asks for
     // the same t1 over and over.
     if (t1 != lastT1_) {
+      const std::vector<double>& ts = steps_->ts;
       lastT1_ = t1;
-      lastEnd_ = std::min<size_t>(ts_.size(), std::lower_bound(ts_.begin(), ts_.end(), t1) - ts_.begin() + 1);
+      lastEnd_ = std::min<size_t>(ts.size(), std::lower_bound(ts.begin(), ts.end(), t1) - ts.begin() + 1);
     }
     const size_t end = lastEnd_;
     size_t best = 0;
-    double bestD = std::sqrt(squared(0));
-    double bound = hint < end ? std::min(bestD, std::sqrt(squared(hint))) : bestD;
-    for (size_t b = 0; b < end; b += kBlock) {
-      // Every point of the block lies at least this far from p; the
-      // relative slack outweighs the rounding of the distances, so no
-      // point of a skipped block can come out as close as the bound.
-      const Circle& c = circles_[b / kBlock];
-      const double dx = p.x - c.x, dy = p.y - c.y;
-      if ((std::sqrt(dx * dx + dy * dy) - c.r) * (1.0 - 1e-12) > bound) continue;
-      const size_t blockEnd = std::min(b + kBlock, end);
-      for (size_t j = std::max<size_t>(b, 1); j < blockEnd; ++j) {
-        const double d = std::sqrt(squared(j));
-        if (d < bestD) {
-          bestD = d;
-          best = j;
-          if (d < bound) bound = d;
+    double bestD = distance(0);
+    double bound = hint < end ? std::min(bestD, distance(hint)) : bestD;
+    double d[kBlock];
+    for (size_t g = 0; g < end; g += kGroup) {
+      if (groups_[g / kGroup].Beyond(p, bound)) continue;
+      const size_t groupEnd = std::min(g + kGroup, end);
+      for (size_t b = g; b < groupEnd; b += kBlock) {
+        if (blocks_[b / kBlock].Beyond(p, bound)) continue;
+        // Most blocks scanned hold nothing nearer than the best so far;
+        // only those that may are walked in order.
+        if (!BlockDistances(xs_.data() + b, ys_.data() + b, p, bestD, d)) continue;
+        const size_t count = std::min(kBlock, groupEnd - b);
+        for (size_t i = b == 0 ? 1 : 0; i < count; ++i) {
+          if (d[i] < bestD) {
+            bestD = d[i];
+            best = b + i;
+          }
         }
+        bound = std::min(bound, bestD);
       }
     }
     return best;
   }
 
-  double T(size_t j) const { return ts_[j]; }
+  double T(size_t j) const { return steps_->ts[j]; }
 
  private:
   struct Circle {
     double x, y, r;
+    // Every point inside lies farther from p than bound: the relative
+    // slack outweighs the rounding of the distances, so no point of a
+    // circle passed over can come out as close as the bound.
+    bool Beyond(Point2d p, double bound) const {
+      const double dx = p.x - x, dy = p.y - y;
+      return (std::sqrt(dx * dx + dy * dy) - r) * (1.0 - 1e-12) > bound;
+    }
   };
-  std::vector<double> ts_;
-  std::vector<Point2d> pts_;
-  std::vector<Circle> circles_;
+  struct Box {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    Box Union(const Box& o) const {
+      return {std::min(x0, o.x0), std::max(x1, o.x1), std::min(y0, o.y0), std::max(y1, o.y1)};
+    }
+    // The circle round the box, a little wider than the rounding of the
+    // centre and radius could ever need.
+    Circle Enclosing() const {
+      const double w = x1 - x0, h = y1 - y0;
+      const double r = 0.5 * std::sqrt(w * w + h * h);
+      return {0.5 * (x0 + x1), 0.5 * (y0 + y1), r + 1e-9 * (r + std::fabs(x0) + std::fabs(y0) + 1.0)};
+    }
+  };
+  // The distances of a whole block's points from p (padding too), each as
+  // a point on its own gives it: the packed square roots and sums round as
+  // the single ones do. False when none of them is below bestD, padding
+  // and all; NaN distances are never below.
+  static bool BlockDistances(const double* xs, const double* ys, Point2d p, double bestD, double* d) {
+#if defined(__SSE2__)
+    const __m128d px = _mm_set1_pd(p.x), py = _mm_set1_pd(p.y);
+    __m128d below = _mm_setzero_pd();
+    const __m128d best = _mm_set1_pd(bestD);
+    for (size_t i = 0; i < kBlock; i += 2) {
+      const __m128d dx = _mm_sub_pd(px, _mm_loadu_pd(xs + i)), dy = _mm_sub_pd(py, _mm_loadu_pd(ys + i));
+      const __m128d di = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy)));
+      _mm_storeu_pd(d + i, di);
+      below = _mm_or_pd(below, _mm_cmplt_pd(di, best));
+    }
+    return _mm_movemask_pd(below) != 0;
+#else
+    bool below = false;
+    for (size_t i = 0; i < kBlock; ++i) {
+      const double dx = p.x - xs[i], dy = p.y - ys[i];
+      d[i] = std::sqrt(dx * dx + dy * dy);
+      below = below || d[i] < bestD;
+    }
+    return below;
+#endif
+  }
+
+  // The box of a whole block's points. It only bounds a search, so NaN
+  // coordinates may fall out of it: such a point is never nearer.
+  static Box BlockBox(const double* xs, const double* ys) {
+#if defined(__SSE2__)
+    __m128d x0 = _mm_loadu_pd(xs), x1 = x0, y0 = _mm_loadu_pd(ys), y1 = y0;
+    for (size_t i = 2; i < kBlock; i += 2) {
+      const __m128d x = _mm_loadu_pd(xs + i), y = _mm_loadu_pd(ys + i);
+      x0 = _mm_min_pd(x0, x);
+      x1 = _mm_max_pd(x1, x);
+      y0 = _mm_min_pd(y0, y);
+      y1 = _mm_max_pd(y1, y);
+    }
+    x0 = _mm_min_sd(x0, _mm_unpackhi_pd(x0, x0));
+    x1 = _mm_max_sd(x1, _mm_unpackhi_pd(x1, x1));
+    y0 = _mm_min_sd(y0, _mm_unpackhi_pd(y0, y0));
+    y1 = _mm_max_sd(y1, _mm_unpackhi_pd(y1, y1));
+    return {_mm_cvtsd_f64(x0), _mm_cvtsd_f64(x1), _mm_cvtsd_f64(y0), _mm_cvtsd_f64(y1)};
+#else
+    Box box{xs[0], xs[0], ys[0], ys[0]};
+    for (size_t i = 1; i < kBlock; ++i) {
+      box.x0 = std::min(box.x0, xs[i]);
+      box.x1 = std::max(box.x1, xs[i]);
+      box.y0 = std::min(box.y0, ys[i]);
+      box.y1 = std::max(box.y1, ys[i]);
+    }
+    return box;
+#endif
+  }
+
+  const GridSteps* steps_ = nullptr;
+  size_t n_ = 0;
+  std::vector<double> xs_, ys_;
+  std::vector<Circle> blocks_;
+  std::vector<Circle> groups_;
   double lastT1_ = std::numeric_limits<double>::quiet_NaN();
   size_t lastEnd_ = 0;
 };
@@ -151,7 +288,7 @@ void ReparameterizeWith(RoundGrids& grids, const std::vector<Point2d>& points, c
     const int lo = k == 0 ? 0 : k - 1;
     const int hi = k == last ? last : k + 1;
     if (!grids.built[lo]) {
-      grids.grid[lo].Build(curve, lo / 4.0, std::min(lo + 2, last) / 4.0);
+      grids.grid[lo].Build(curve, QuarterSteps(lo));
       grids.built[lo] = true;
     }
     hints[lo] = grids.grid[lo].Nearest(hi / 4.0, points[i], hints[lo]);
@@ -268,7 +405,9 @@ int FitbezierCurve::NearestSampleIndex(const std::vector<Point2d>& samples, Poin
 }
 
 double FitbezierCurve::RefineParam(const Point2d curve[4], double t0, double t1, Point2d p) {
-  ParamGrid grid(curve, t0, t1);
+  const GridSteps steps(t0, t1);
+  ParamGrid grid;
+  grid.Build(curve, steps);
   return grid.T(grid.Nearest(t1, p, 0));
 }
 

@@ -7,12 +7,6 @@
 
 namespace {
 
-// Split flags carried through the joining: the first half of a split cubic,
-// its second half, and everything else (join lines included).
-const int kWhole = 0;
-const int kFirstHalf = 1;
-const int kSecondHalf = 2;
-
 // A record is taken as integers more than once: to find a crossing, to trim
 // it there, and for the output. Points a trim left on whole units are
 // already rounded, and adding one half again would move a negative whole
@@ -181,7 +175,7 @@ void BoldThinCircle::OffsetRecords(int first, int last, bool closed, std::vector
       }
     }
     preSplit.push_back(rec);
-    flags.push_back(kWhole);
+    flags.push_back(kWholeRecord);
   }
 
   // 2. Offset points per record, and each record's unmoved start.

@@ -54,12 +54,20 @@ class BoldThinCircle : public PublicFunction {
   // rec untouched, for fewer than the 4 points the fitter needs.
   static bool FitInto(const std::vector<Point2d>& points, CurveRecordD& rec);
 
+  // Split flags carried through the joining: the first half of a split
+  // cubic, its second half, and everything else (join lines included).
+  static constexpr int kWholeRecord = 0;
+  static constexpr int kFirstHalf = 1;
+  static constexpr int kSecondHalf = 2;
+
   // --- Joining the moved records at their corners.
 
-  // Snaps tiny gaps, trims records that cross once, closes other corners
-  // with a mitre. 1 after joining; 0, nothing changed, when records and
-  // starts differ in length. flags, when given, holds one value per record
-  // and follows the records through the joining (join lines get 0).
+  // Snaps tiny gaps and the seams of split cubics, trims records that
+  // cross once, closes other corners with a mitre; kept join lines follow
+  // the record they start from. 1 after joining; 0, nothing changed, when
+  // records and starts differ in length. flags, when given, holds one value
+  // per record and follows the records through the joining (join lines get
+  // 0).
   int JoinCorners(std::vector<CurveRecordD>& records, const std::vector<Point2d>& starts, int closed,
                   std::vector<int>* flags = nullptr);
   // 1 when the join line is absorbed into the kept record (a when keepFirst,

@@ -77,7 +77,13 @@ int BoldThinCircle::JoinCorners(std::vector<CurveRecordD>& records, const std::v
                                 std::vector<int>* flags) {
   if (records.size() != starts.size()) return 0;
   const int n = static_cast<int>(records.size());
-  std::vector<CurveRecordD> joinLines;
+  // The join lines kept at each corner, by the record they follow.
+  std::vector<std::vector<CurveRecordD>> joinLines(records.size());
+  bool anyJoinLine = false;
+  auto keep = [&](int q, const CurveRecordD& line) {
+    joinLines[q - 1].push_back(line);
+    anyJoinLine = true;
+  };
   // A closed contour of one record has no corner of its own to join.
   const int lastCorner = closed && n >= 2 ? n : n - 1;
   for (int q = 1; q <= lastCorner; ++q) {
@@ -85,7 +91,14 @@ int BoldThinCircle::JoinCorners(std::vector<CurveRecordD>& records, const std::v
     CurveRecordD& cur = records[q % n];
     const Point2d e = SegmentEndPoint(prev);
     const Point2d s = cur.p[0];
-    if (Distance(e.x, e.y, s.x, s.y) < 1) {
+    // The two halves of a split cubic are one curve, merged again once the
+    // corners are joined: between them lies no corner, only the sample step
+    // the halving leaves out, which on a long fast curve spans several
+    // units. A mitre there would put join lines between the halves and keep
+    // them from merging.
+    const bool seam = flags != nullptr && q < n && static_cast<size_t>(q) < flags->size() &&
+                      (*flags)[q - 1] == kFirstHalf && (*flags)[q] == kSecondHalf;
+    if (seam || Distance(e.x, e.y, s.x, s.y) < 1) {
       cur.p[0] = e;
       continue;
     }
@@ -100,46 +113,30 @@ int BoldThinCircle::JoinCorners(std::vector<CurveRecordD>& records, const std::v
     if (!MitreWithinLimit(corner, e, s, x, distance)) {
       // A bevel runs straight across: it lies on neither record's line, so
       // it is never absorbed (a line would be turned toward it).
-      joinLines.push_back(JoinLine(e, s));
+      keep(q, JoinLine(e, s));
       continue;
     }
     CurveRecordD j1 = JoinLine(e, x);
-    if (!TryMergeSegments(prev, j1, 1)) joinLines.push_back(j1);
+    if (!TryMergeSegments(prev, j1, 1)) keep(q, j1);
     CurveRecordD j2 = JoinLine(x, s);
-    if (!TryMergeSegments(j2, cur, 0)) joinLines.push_back(j2);
+    if (!TryMergeSegments(j2, cur, 0)) keep(q, j2);
   }
-  if (joinLines.empty()) return 1;
+  if (!anyJoinLine) return 1;
 
-  // Re-chain: each kept join line goes right after the record whose end it
-  // starts from. A record taken once is not taken again, so no record is
-  // lost or doubled when two starts lie equally near.
-  std::vector<CurveRecordD> all = records;
-  all.insert(all.end(), joinLines.begin(), joinLines.end());
-  std::vector<int> allFlags;
-  if (flags != nullptr) {
-    allFlags = *flags;
-    allFlags.resize(records.size(), 0);
-    allFlags.resize(all.size(), 0);
-  }
-  std::vector<bool> used(all.size(), false);
+  // Each kept join line goes right after the record whose end it starts
+  // from, in the order the corner made them. Placing them by the nearest
+  // start instead loses the order where starts lie equally near or a trim
+  // has since moved a record's end (a zero-length record beside a corner,
+  // a join line of a fraction of a unit), and the contour comes back open.
   std::vector<CurveRecordD> chained;
   std::vector<int> chainedFlags;
-  chained.reserve(all.size());
-  int k = 0;
-  for (size_t count = 0; count < all.size(); ++count) {
-    used[k] = true;
-    chained.push_back(all[k]);
-    if (flags != nullptr) chainedFlags.push_back(allFlags[k]);
-    if (count + 1 == all.size()) break;
-    std::vector<CurveRecordD> rest;
-    std::vector<int> restIndex;
-    for (size_t r = 0; r < all.size(); ++r) {
-      if (used[r]) continue;
-      rest.push_back(all[r]);
-      restIndex.push_back(static_cast<int>(r));
+  for (size_t k = 0; k < records.size(); ++k) {
+    chained.push_back(records[k]);
+    if (flags != nullptr) chainedFlags.push_back(k < flags->size() ? (*flags)[k] : 0);
+    for (const CurveRecordD& line : joinLines[k]) {
+      chained.push_back(line);
+      if (flags != nullptr) chainedFlags.push_back(0);
     }
-    const Point2d e = SegmentEndPoint(all[k]);
-    k = restIndex[NearestSegmentByStart(e.x, e.y, rest)];
   }
   records.swap(chained);
   if (flags != nullptr) flags->swap(chainedFlags);

@@ -62,16 +62,6 @@ int LargestJoinGap(const RecordContour& c) {
   return worst;
 }
 
-std::vector<Point2d> Samples(const RecordContour& c) {
-  std::vector<Point2d> pts;
-  for (const CurveRecord& r : c) {
-    std::vector<Point2d> s;
-    r.Sample(s, 0.05);
-    pts.insert(pts.end(), s.begin(), s.end());
-  }
-  return pts;
-}
-
 double DistanceToChords(const Point2d& p, const std::vector<Point2d>& chain, const std::vector<bool>& joined) {
   double best = 1e300;
   for (size_t i = 1; i < chain.size(); ++i) {

@@ -24,7 +24,7 @@ if [[ "${1:-}" == --sanitize ]]; then
   shift
   build=build/sanitize-rwdi
   sanitize=(-DVORLANE_SANITIZE=ON -DVORLANE_TESTS=OFF)
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=8:malloc_context_size=10
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=2:malloc_context_size=5
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitize[@]}" >/dev/null
@@ -42,16 +42,5 @@ while (($#)); do
   esac
 done
 
-if ((${#paths[@]} == 0)); then
-  all=build/glyphs-all
-  if [[ ! -f "$all/DONE" ]]; then
-    echo "survey: importing the whole set into $all" >&2
-    command -v node >/dev/null && command -v npm >/dev/null || bash tools/install-deps.sh nodejs npm >&2
-    cache=(--cache "${VORLANE_IMPORT_CACHE:-build/import-cache}")
-    rm -rf "$all"
-    node tools/import/import.js --all "${cache[@]}" --out "$all" >&2
-    touch "$all/DONE"
-  fi
-  paths=("$all")
-fi
+((${#paths[@]} > 0)) || paths=("$(bash tools/import-all.sh)")
 exec "$build/vorlane_survey" "${options[@]}" "${paths[@]}"

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Retrains the stroke classifier from an imported glyph set in one command:
 #   tools/train-classifier.sh GLYPHFOLDER
-# for instance after a fresh import of the whole set:
-#   node tools/import/import.js --all --out build/glyphs-all --cache /work/data/import-cache
-#   tools/train-classifier.sh build/glyphs-all
+# for instance on the whole set, imported first:
+#   tools/train-classifier.sh "$(tools/import-all.sh)"
 # Writes data/vorlane/RecogStroke/strokeModel.bin, tools/classifier/figures.md
 # (the README's classifier table) and tools/classifier/confusion.svg.
 set -euo pipefail

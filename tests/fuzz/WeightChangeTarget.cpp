@@ -1,9 +1,7 @@
 // The stroke weight change on a contour of any records. Input: the coding
 // byte, the distance, a mode byte (bit 0 bolder, bit 1 a run of records
 // instead of the whole contour), the run's two ends, then the contour. The
-// offset of a closed outline that does not cross itself comes back closed.
-
-#include <algorithm>
+// offset of a closed outline comes back closed.
 
 #include "FuzzInput.h"
 #include "FuzzTarget.h"
@@ -28,12 +26,10 @@ VORLANE_FUZZ_TARGET("weight-change") {
     return 0;
   }
   weight.OffsetContour(out);
-  // The offset of an outline that crosses itself, or of a record without
-  // length (which has no side to move to), may still come back open: see
-  // tests/fuzz/open-faults/weight-change. Real strokes are neither.
-  const bool degenerate = std::any_of(contour.begin(), contour.end(),
-                                      [](const CurveRecord& r) { return r.P(0) == r.EndPoint(); });
-  if (contour.size() >= 2 && RecordsClosed(contour) && !degenerate && !CrossesItself(contour))
+  // Outlines that cross themselves and records without length are checked
+  // too: the joining keeps every join line after the record it starts from,
+  // whatever the shape.
+  if (contour.size() >= 2 && RecordsClosed(contour))
     FUZZ_CHECK(out.empty() || RecordsClosed(out), "the offset of a closed contour is open: " + FirstGap(out));
   return 0;
 }

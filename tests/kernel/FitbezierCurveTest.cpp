@@ -183,32 +183,59 @@ TEST(FitbezierCurve, ParameterHelpers) {
   EXPECT_EQ(FitbezierCurve::RefineParam(straight, 0.25, 0.5, Point2d(-50, 0)), 0.25);
 }
 
-// The parameter search as the fit defines it, one point at a time: the
-// nearest of five quarter samples picks the window, then a scan from its
-// start in steps of 0.005, the first of equal distances kept.
-double PlainSearch(const Point2d c[4], Point2d p) {
-  auto at = [&](double t) {
-    const double u = 1 - t;
-    return Point2d(u * u * u * c[0].x + 3 * t * u * u * c[1].x + 3 * t * t * u * c[2].x + t * t * t * c[3].x,
-                   u * u * u * c[0].y + 3 * t * u * u * c[1].y + 3 * t * t * u * c[2].y + t * t * t * c[3].y);
-  };
-  auto dist = [&](double t) {
-    const Point2d q = at(t);
-    return std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
-  };
-  int k = 0;
-  for (int j = 1; j < 5; ++j)
-    if (dist(j / 4.0) < dist(k / 4.0)) k = j;
-  const double t0 = std::max(k - 1, 0) / 4.0, t1 = std::min(k + 1, 4) / 4.0;
-  double best = t0, bestD = dist(t0);
+// A cubic point in the factored Bernstein form, independent of the fitter's.
+Point2d PlainAt(const Point2d c[4], double t) {
+  const double u = 1 - t;
+  return Point2d(u * u * u * c[0].x + 3 * t * u * u * c[1].x + 3 * t * t * u * c[2].x + t * t * t * c[3].x,
+                 u * u * u * c[0].y + 3 * t * u * u * c[1].y + 3 * t * t * u * c[2].y + t * t * t * c[3].y);
+}
+
+double PlainDistance(const Point2d c[4], double t, Point2d p) {
+  const Point2d q = PlainAt(c, t);
+  return std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+}
+
+// The scan from t0 in steps of 0.005 while below t1, the first of equal
+// distances kept.
+double PlainRefine(const Point2d c[4], double t0, double t1, Point2d p) {
+  double best = t0, bestD = PlainDistance(c, t0, p);
   for (double t = t0; t < t1;) {
     t += 0.005;
-    if (dist(t) < bestD) {
-      bestD = dist(t);
+    if (PlainDistance(c, t, p) < bestD) {
+      bestD = PlainDistance(c, t, p);
       best = t;
     }
   }
   return best;
+}
+
+// The parameter search as the fit defines it, one point at a time: the
+// nearest of five quarter samples picks the window, then the plain scan
+// from its start.
+double PlainSearch(const Point2d c[4], Point2d p) {
+  int k = 0;
+  for (int j = 1; j < 5; ++j)
+    if (PlainDistance(c, j / 4.0, p) < PlainDistance(c, k / 4.0, p)) k = j;
+  return PlainRefine(c, std::max(k - 1, 0) / 4.0, std::min(k + 1, 4) / 4.0, p);
+}
+
+// The search's points come in fixed blocks: windows of every length about
+// a block's, and none, must still give the plain scan's parameter, also
+// when the nearest point is the window's last or lies beyond its end.
+TEST(FitbezierCurve, RefineParamOverWindowsOfAnyLength) {
+  const Point2d bulge[4] = {{120, 640}, {180, 380}, {420, 300}, {610, 420}};
+  const double starts[] = {0.0, 0.3};
+  const int steps[] = {0, 1, 6, 7, 8, 9, 31, 32, 33, 120};
+  const Point2d probes[] = {{700, 500}, {100, 700}, {300, 420}, {400, 380}, {500, 360}};
+  for (double t0 : starts)
+    for (int n : steps)
+      for (const Point2d& p : probes) {
+        const double t1 = t0 + n * 0.005;
+        EXPECT_EQ(FitbezierCurve::RefineParam(bulge, t0, t1, p), PlainRefine(bulge, t0, t1, p))
+            << "from " << t0 << ", " << n << " steps, point (" << p.x << ", " << p.y << ")";
+      }
+  // A window that ends before it starts holds only its start.
+  EXPECT_EQ(FitbezierCurve::RefineParam(bulge, 0.5, 0.25, Point2d(120, 640)), 0.5);
 }
 
 // The searches of one round share their evaluated curve points and pass

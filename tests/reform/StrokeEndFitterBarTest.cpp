@@ -218,6 +218,8 @@ TEST(StrokeEndFitterBar, ReformBarEndRoutesByClassAndEnd) {
     SCOPED_TRACE(c.name);
     Fit f(tail, Bar(), c.strokeClass);
     EXPECT_EQ(f.fitter.ReformBarEnd(c.isHead, Point16(900, 550)), c.want);
-    if (c.want == 0) EXPECT_EQ(Describe(f.outline), Describe(Bar()));
+    if (c.want == 0) {
+      EXPECT_EQ(Describe(f.outline), Describe(Bar()));
+    }
   }
 }
