@@ -146,28 +146,6 @@ bool RecordsClosed(const RecordContour& contour) {
   return true;
 }
 
-bool CrossesItself(const RecordContour& contour) {
-  std::vector<Point2d> trace;
-  for (const CurveRecord& r : contour) {
-    const bool line = IsLineKind(r.Kind());
-    for (int k = 0; k < (line ? 1 : 20); ++k) trace.push_back(r.PointAt(k / 20.0));
-  }
-  const size_t n = trace.size();
-  auto side = [](const Point2d& a, const Point2d& b, const Point2d& c) {
-    const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    return (cross > 0) - (cross < 0);
-  };
-  for (size_t i = 0; i < n; ++i) {
-    const Point2d &a = trace[i], &b = trace[(i + 1) % n];
-    for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;  // the closing chord meets the first
-      const Point2d &c = trace[j], &d = trace[(j + 1) % n];
-      if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return true;
-    }
-  }
-  return false;
-}
-
 std::string FirstGap(const RecordContour& contour) {
   for (size_t i = 0; i < contour.size(); ++i) {
     const CurveRecord& prev = contour[i == 0 ? contour.size() - 1 : i - 1];

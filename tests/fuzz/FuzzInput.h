@@ -72,10 +72,6 @@ void WriteWord(uint16_t w, std::vector<uint8_t>& out);
 // Every record starts where the one before it ends (ContourAnalyzer::IsClosed
 // without its message).
 bool RecordsClosed(const RecordContour& contour);
-// Whether the outline, traced at 21 points a record, crosses itself: two
-// chords that are not neighbours crossing properly. Real stroke outlines
-// never do.
-bool CrossesItself(const RecordContour& contour);
 // Where the first gap of an open contour lies, for the check's message.
 std::string FirstGap(const RecordContour& contour);
 // Whether r1.PointAt(t1) and r2.PointAt(t2) lie within tol of each other.
