@@ -70,10 +70,14 @@ double WorstMiss(const std::vector<Point2d>& pts, size_t from, size_t to, const 
 // it, as long as the pieces keep enough points to be fitted soundly.
 void FitPieces(const std::vector<Point2d>& pts, size_t from, size_t to, double bound, int splitsLeft,
                const CurveRecordD& model, std::vector<CurveRecordD>& pieces) {
-  const std::vector<Point2d> range(pts.begin() + static_cast<std::ptrdiff_t>(from),
-                                   pts.begin() + static_cast<std::ptrdiff_t>(to) + 1);
   CurveRecordD fit = model;
-  BoldThinCircle::FitInto(range, fit);
+  if (from == 0 && to + 1 == pts.size()) {
+    BoldThinCircle::FitInto(pts, fit);
+  } else {
+    const std::vector<Point2d> range(pts.begin() + static_cast<std::ptrdiff_t>(from),
+                                     pts.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    BoldThinCircle::FitInto(range, fit);
+  }
   size_t worstIndex = from;
   if (splitsLeft > 0 && WorstMiss(pts, from, to, fit, bound, worstIndex) > bound) {
     // Too near an end to leave both pieces enough points: the middle.

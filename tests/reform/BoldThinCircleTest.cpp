@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel/CurveTool.h"
 #include "reform/BoldThinCircle.h"
 
 namespace {
@@ -509,4 +510,61 @@ TEST(BoldThinCircle, RebuildWithTooFewPointsForAFitCarriesTheCubic) {
   ExpectNear(rebuilt[1].p[1], 0, -1, "to the last");
   b.FreePointLists(lists);
   EXPECT_TRUE(lists.empty());
+}
+
+namespace {
+
+// The farthest of points from the records, each taken as the chain of its
+// samples.
+double FarthestPointFrom(const std::vector<Point2d>& points, const std::vector<CurveRecordD>& records) {
+  std::vector<std::vector<Point2d>> chains;
+  for (const CurveRecordD& r : records) {
+    chains.emplace_back();
+    PublicFunction::SampleRecord(chains.back(), &r, 0.001);
+  }
+  double worst = 0;
+  for (const Point2d& p : points) {
+    double best = 1e300;
+    for (const std::vector<Point2d>& c : chains)
+      for (size_t k = 1; k < c.size(); ++k)
+        best = std::min(best, CurveTool::SegmentDistance(p.x, p.y, c[k - 1].x, c[k - 1].y, c[k].x, c[k].y));
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
+}  // namespace
+
+// The tip of a real stroke (蘧, stroke 11) thinned by 2: its radius is below
+// the distance, so the offset points turn sharper than one cubic follows,
+// and the one refit misses them by more than the offset itself. Given the
+// source list, the refit is split at its worst point into pieces that meet
+// exactly, run from the first to the last offset point and each stay within
+// the distance; without it the records stay one per list.
+TEST(BoldThinCircle, RefitMissingATightTipIsSplitAtItsWorstPoint) {
+  const double d = 2;
+  BoldThinCircle b(RecordContour(), d, 0);
+  const std::vector<CurveRecordD> preSplit = {CubicD(568, 546, 520, 529, 521, 536, 573, 573)};
+  BoldThinCircle::PointListArray lists;
+  lists.emplace_back(new std::vector<Point2d>());
+  b.OffsetCurvePoints(preSplit[0], *lists[0]);
+  const std::vector<Point2d>& pts = *lists[0];
+
+  std::vector<CurveRecordD> whole;
+  b.RebuildSegments(lists, whole, preSplit);
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_GT(FarthestPointFrom(pts, whole), d) << "the single refit no longer shows the miss";
+
+  std::vector<CurveRecordD> pieces;
+  std::vector<size_t> sources;
+  b.RebuildSegments(lists, pieces, preSplit, &sources);
+  ASSERT_GT(pieces.size(), 1u);
+  EXPECT_EQ(sources, std::vector<size_t>(pieces.size(), 0));
+  ExpectNear(pieces.front().p[0], pts.front().x, pts.front().y, "first piece starts on the first point");
+  ExpectNear(pieces.back().p[3], pts.back().x, pts.back().y, "last piece ends on the last point");
+  for (size_t k = 1; k < pieces.size(); ++k) {
+    EXPECT_EQ(pieces[k].p[0].x, pieces[k - 1].p[3].x) << k;
+    EXPECT_EQ(pieces[k].p[0].y, pieces[k - 1].p[3].y) << k;
+  }
+  EXPECT_LE(FarthestPointFrom(pts, pieces), d);
 }
