@@ -31,10 +31,15 @@ build/fuzz/vorlane_fuzz_seeds build/fuzz/seeds "${targets[@]}"
 # Per target: the longest input and the time one input may take. Outline
 # inputs are 17 bytes a record; files and libraries need room for a few
 # glyphs. Sanitized code runs two to three times slower than the optimised
-# build, so 2 s here stands for 1 s there.
+# build, so 2 s here stands for 1 s there. Nesting contours of int16 extent
+# scans regions of up to 65,000 rows, which the sanitizers slow far more
+# (a kept label-file input takes 10.6 s here and 0.6 s optimised), so the
+# targets that nest wait longer.
 options() {
   case "$1" in
-    qrx-reader|label-file|glyph-file|stroke-render) echo "-max_len=32768 -timeout=2" ;;
+    label-file) echo "-max_len=32768 -timeout=25" ;;
+    nesting) echo "-max_len=2048 -timeout=25" ;;
+    qrx-reader|glyph-file|stroke-render) echo "-max_len=32768 -timeout=2" ;;
     template-file|svg-path) echo "-max_len=4096 -timeout=2" ;;
     *) echo "-max_len=2048 -timeout=2" ;;
   esac
