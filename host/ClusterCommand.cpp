@@ -97,14 +97,11 @@ int RunClusterCommand(HostContext& context, const CommandArgs& args) {
   }
 
   glyphfile::GlyphList glyphs;
-  for (const std::string& path : inputs) {
-    try {
-      const glyphfile::GlyphList more = glyphfile::ReadGlyphFile(path);
-      glyphs.insert(glyphs.end(), more.begin(), more.end());
-    } catch (const glyphfile::GlyphFileError& e) {
-      context.err << "cluster: " << e.what() << "\n";
-      return 1;
-    }
+  try {
+    glyphs = glyphfile::ReadGlyphFiles(inputs);
+  } catch (const glyphfile::GlyphFileError& e) {
+    context.err << "cluster: " << e.what() << "\n";
+    return 1;
   }
 
   std::error_code ec;

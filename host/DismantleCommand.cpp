@@ -92,17 +92,12 @@ int RunDismantleCommand(HostContext& context, const CommandArgs& args) {
     return 2;
   }
 
-  // Every file is read before anything is cut or written, so a bad one
-  // costs no half-written output.
   glyphfile::GlyphList glyphs;
-  for (const std::string& path : inputs) {
-    try {
-      const glyphfile::GlyphList more = glyphfile::ReadGlyphFile(path);
-      glyphs.insert(glyphs.end(), more.begin(), more.end());
-    } catch (const glyphfile::GlyphFileError& e) {
-      context.err << "dismantle: " << e.what() << "\n";
-      return 1;
-    }
+  try {
+    glyphs = glyphfile::ReadGlyphFiles(inputs);
+  } catch (const glyphfile::GlyphFileError& e) {
+    context.err << "dismantle: " << e.what() << "\n";
+    return 1;
   }
 
   int strokesSeen = 0;

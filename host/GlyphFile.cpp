@@ -370,6 +370,15 @@ GlyphList ReadGlyphFile(const std::string& path) {
   }
 }
 
+GlyphList ReadGlyphFiles(const std::vector<std::string>& paths) {
+  GlyphList glyphs;
+  for (const std::string& path : paths) {
+    const GlyphList more = ReadGlyphFile(path);
+    glyphs.insert(glyphs.end(), more.begin(), more.end());
+  }
+  return glyphs;
+}
+
 std::string FormatGlyphJson(const GlyphList& glyphs, std::vector<std::string>* openContours) {
   const auto noteOpen = [&](const TS_Contour& contour, const TS_Glyph& glyph, int stroke, int part) {
     if (!openContours || contour.curves.empty() || IsClosedContour(contour)) return;

@@ -29,6 +29,10 @@ using GlyphList = std::vector<boost::shared_ptr<TS_Glyph>>;
 
 // Every glyph of the file, in file order. Throws GlyphFileError.
 GlyphList ReadGlyphFile(const std::string& path);
+// Every glyph of every file, in order; every file is read before a command
+// cuts or writes anything, so a bad one costs no half-written output.
+// Throws GlyphFileError at the first file that cannot be read.
+GlyphList ReadGlyphFiles(const std::vector<std::string>& paths);
 GlyphList ParseGlyphJson(const std::string& text);
 
 // Writes the glyphs back in the same format (UTF-8, two-space indent), each
