@@ -16,6 +16,7 @@
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
 #include "interface/ModuleState.h"
+#include "interface/ModuleTemplates.h"
 #include "kernel/CurveTool.h"
 #include "tools/survey/StrokeMeasures.h"
 #include "vorlane/vorlane.h"
@@ -43,17 +44,12 @@ struct ClassTally {
   int complete = 0;  // every part the template asks for was cut
 };
 
-class ExportStrokeDismantlingGlyphs : public ::testing::Test {
+class ExportStrokeDismantlingGlyphs : public ModuleTemplatesTest {
  protected:
   void SetUp() override {
-    saved_ = *ModuleKeyPointMap();
-    ModuleKeyPointMap()->clear();
-    CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), ModuleKeyPointMap());
+    ModuleTemplatesTest::SetUp();
+    InstallBundledTemplates();
   }
-  void TearDown() override { *ModuleKeyPointMap() = saved_; }
-
- private:
-  StrokeKeyPointMap saved_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "host/GlyphFile.h"
 #include "interface/ModuleState.h"
+#include "interface/ModuleTemplates.h"
 #include "vorlane/vorlane.h"
 
 namespace {
@@ -23,10 +24,10 @@ const char* const kTwoTurns =
 
 // Installs the hand-made templates in the module table for one test and puts
 // back what was there.
-class ExportStrokeDismantling : public ::testing::Test {
+class ExportStrokeDismantling : public ModuleTemplatesTest {
  protected:
   void SetUp() override {
-    saved_ = *ModuleKeyPointMap();
+    ModuleTemplatesTest::SetUp();
     StrokeKeyPointMap& map = *ModuleKeyPointMap();
     map.clear();
     map[30] = {Point16(100, 500), Point16(900, 500)};
@@ -34,14 +35,10 @@ class ExportStrokeDismantling : public ::testing::Test {
     map[32] = {Point16(500, 100), Point16(500, 800), Point16(380, 700)};
     map[33] = {Point16(100, 200), Point16(600, 200), Point16(600, 700), Point16(900, 700)};
   }
-  void TearDown() override { *ModuleKeyPointMap() = saved_; }
 
   static boost::shared_ptr<TS_Contour> Stroke(const char* path, int strokeClass) {
     return glyphfile::ContourFromSvgPath(path, strokeClass << 8);
   }
-
- private:
-  StrokeKeyPointMap saved_;
 };
 
 std::vector<int> Codes(const PartList& parts) {

@@ -19,6 +19,7 @@
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
 #include "interface/ModuleState.h"
+#include "interface/ModuleTemplates.h"
 #include "interface/StrokeReform.h"
 #include "kernel/CurveTool.h"
 
@@ -86,17 +87,12 @@ void GiveOwnParts(TS_Stroke& stroke) {
   for (auto& part : *stroke.Parts()) part->SetFlag(1);
 }
 
-class StrokeReformGlyphs : public ::testing::TestWithParam<int> {
+class StrokeReformGlyphs : public ModuleTemplatesParamTest<int> {
  protected:
   void SetUp() override {
-    saved_ = *ModuleKeyPointMap();
-    ModuleKeyPointMap()->clear();
-    CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), ModuleKeyPointMap());
+    ModuleTemplatesParamTest::SetUp();
+    InstallBundledTemplates();
   }
-  void TearDown() override { *ModuleKeyPointMap() = saved_; }
-
- private:
-  StrokeKeyPointMap saved_;
 };
 
 // Every stroke reformed in its glyph with its own parts, under a code of its

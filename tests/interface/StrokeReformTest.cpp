@@ -9,6 +9,7 @@
 #include "host/GlyphFile.h"
 #include "interface/HostConversion.h"
 #include "interface/ModuleState.h"
+#include "interface/ModuleTemplates.h"
 #include "interface/StrokeReform.h"
 #include "tests/analysis/ContourFixtures.h"
 #include "tests/reform/ReformFixtures.h"
@@ -125,18 +126,14 @@ std::vector<Point16> Starts(const RecordContour& c) {
 }
 
 // Installs hand-made templates for one test and puts back what was there.
-class StrokeReformExport : public ::testing::Test {
+class StrokeReformExport : public ModuleTemplatesTest {
  protected:
   void SetUp() override {
-    saved_ = *ModuleKeyPointMap();
+    ModuleTemplatesTest::SetUp();
     *ModuleKeyPointMap() = Templates();
     (*ModuleKeyPointMap())[2] = (*ModuleKeyPointMap())[1];
     (*ModuleKeyPointMap())[77] = (*ModuleKeyPointMap())[1];
   }
-  void TearDown() override { *ModuleKeyPointMap() = saved_; }
-
- private:
-  StrokeKeyPointMap saved_;
 };
 
 const uint32_t kBarCode = 1 << 8;
