@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,4 +22,16 @@ inline std::vector<std::string> BundledGlyphFiles() {
     if (entry.path().extension() == ".json") files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// The case lines of a data file under tests/data/: blank lines and lines
+// starting with '#' are comments. A file that cannot be read gives none, so
+// a test's count of its cases shows it.
+inline std::vector<std::string> TestDataLines(const std::string& name) {
+  std::ifstream in(std::string(VORLANE_SOURCE_DIR) + "/tests/data/" + name);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') lines.push_back(line);
+  return lines;
 }

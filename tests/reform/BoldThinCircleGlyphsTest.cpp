@@ -121,13 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, BoldThinCircleGlyphs, ::testing::Range(0, kShar
 // offset points. Both ways, at the distance that showed it, the offset is
 // closed and stays near the stroke.
 TEST(BoldThinCircleGlyphs, StrokesOnceCarriedFarOutStayNearTheStroke) {
-  const std::string path = std::string(VORLANE_SOURCE_DIR) + "/tests/data/weight-change-strokes.txt";
-  std::ifstream list(path);
-  ASSERT_TRUE(list) << path;
   int cases = 0;
-  std::string line;
-  while (std::getline(list, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line : TestDataLines("weight-change-strokes.txt")) {
     std::istringstream fields(line);
     std::string code, character, svg;
     int index = 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BundledGlyphs.h"
 #include "BundledStrokes.h"
 
 #include "analysis/StrokeDismantler.h"
@@ -67,13 +68,8 @@ TEST(RealStrokeBarEnd, ReformStaysByTheOutlineAndKeepsItsRecords) {
   StrokeKeyPointMap map;
   CurveTool::LoadStrokeKeyPoints(BundledTemplatePath(), &map);
   ASSERT_FALSE(map.empty());
-  const std::string path = std::string(VORLANE_SOURCE_DIR) + "/tests/data/end-reform-strokes.txt";
-  std::ifstream list(path);
-  ASSERT_TRUE(list) << path;
   int cases = 0;
-  std::string line;
-  while (std::getline(list, line)) {
-    if (line.empty() || line[0] == '#') continue;
+  for (const std::string& line : TestDataLines("end-reform-strokes.txt")) {
     std::istringstream fields(line);
     std::string code, character, end, svg;
     int index = 0;
